@@ -1,0 +1,39 @@
+// Number rules shared by every window, report and the command-line calculator:
+// reading a number out of typed text, the two roundings the tax rules use, and
+// the display format (blank thousands separator, point decimal separator),
+// all independent of the system locale.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace nettar {
+
+// The leading-number rule: blanks are skipped wherever they occur, then an
+// optional sign, digits, an optional point with digits and an optional
+// exponent are read; reading stops at the first character that cannot
+// continue the number. Empty or non-numeric text gives 0.
+double leadingNumber(std::string_view text);
+
+// Strict reading for machine input (command line): the whole text, after
+// blanks are removed, must be one number. nullopt otherwise.
+std::optional<double> parseNumberStrict(std::string_view text);
+
+// Int(x): the next lower whole number (towards minus infinity).
+double intFloor(double x);
+
+// Rounds x to `decimals` places; an exact half goes to the even digit.
+// "Exact half" is judged on the binary value, so 0.125 -> 0.12 but 2.675
+// (stored as 2.67499999...) -> 2.67.
+double roundHalfEven(double x, int decimals = 0);
+
+// Fixed-point text with `decimals` places, a blank between groups of three
+// integer digits and a point as decimal separator: 1234567.891 -> "1 234 567.89".
+// The digits are those of the correctly rounded decimal value of x.
+std::string formatNumber(double x, int decimals = 2, bool groupThousands = true);
+
+// Shortest text that reads back to the same double ("1110", "1928.6290322580646").
+std::string formatShortest(double x);
+
+}  // namespace nettar

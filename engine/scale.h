@@ -1,0 +1,24 @@
+// The income tax scale of the 2008/09 tax year and the age rebates.
+// All amounts are annual rands; nothing here rounds.
+#pragma once
+
+namespace nettar {
+
+// Tax on an annual taxable income by the scale, before any rebate.
+// A bracket's upper bound belongs to that bracket; the base amount plus
+// (income - lower bound) x rate / 100, the product formed first.
+// Negative incomes give 18 % of the (negative) income.
+double scaleTax(double taxableIncome);
+
+// scaleTax less the primary rebate, never below 0 (whatever the age).
+double netTax(double taxableIncome);
+
+// 8 280 under 65; 13 320 (primary + secondary) from 65.
+double rebateForAge(int age);
+
+// Ceiling of the SITE part of the annual tax: 2 520 under 65, 0 from 65.
+double siteLimitForAge(int age);
+
+inline bool isSenior(int age) { return age >= 65; }
+
+}  // namespace nettar

@@ -1,0 +1,26 @@
+#include "appcontext.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace nettar {
+
+AppContext::AppContext(const QString& dataDir)
+    : dataDir_(QDir::cleanPath(dataDir.isEmpty() ? defaultDataDir() : dataDir)) {
+    dataDirUsable_ = QDir().mkpath(dataDir_) && QFileInfo(dataDir_).isWritable();
+    setPaths();
+}
+
+QString AppContext::defaultDataDir() {
+    QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (dir.isEmpty()) dir = QDir::home().filePath(QStringLiteral(".nettar2009"));
+    return dir;
+}
+
+void AppContext::setPaths() {
+    state.PrintDbPath = filePath(QStringLiteral("Crysprin.db")).toStdString();
+    state.SettingsDbPath = filePath(QStringLiteral("Settings.db")).toStdString();
+}
+
+}  // namespace nettar

@@ -1,0 +1,38 @@
+// What the windows share while the program runs: the shared working state,
+// the data folder with the paths of the stored files, and the print
+// destination. One instance, owned by the main window (or by a test).
+#pragma once
+
+#include <QDir>
+#include <QString>
+
+#include "engine/module1.h"
+
+namespace nettar {
+
+class AppContext {
+public:
+    // dataDir empty: the user's application-data folder. The folder is created
+    // when missing.
+    explicit AppContext(const QString& dataDir = {});
+
+    Module1 state;
+
+    const QString& dataDir() const { return dataDir_; }
+    // Whether the data folder exists (or could be created) and can be written.
+    bool dataDirUsable() const { return dataDirUsable_; }
+    QString filePath(const QString& name) const { return QDir(dataDir_).filePath(name); }
+
+    QString settingsDbPath() const { return QString::fromStdString(state.SettingsDbPath); }
+    QString printDbPath() const { return QString::fromStdString(state.PrintDbPath); }
+    // Sets PrintDbPath and SettingsDbPath from the data folder.
+    void setPaths();
+
+    static QString defaultDataDir();
+
+private:
+    QString dataDir_;
+    bool dataDirUsable_ = false;
+};
+
+}  // namespace nettar

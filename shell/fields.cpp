@@ -1,0 +1,373 @@
+#include "fields.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QTimer>
+#include <QValidator>
+
+#include <cmath>
+
+#include "engine/dates.h"
+#include "engine/numbers.h"
+#include "engine/taxyear.h"
+
+namespace nettar {
+
+namespace {
+
+// Lets through only what can make a number of the field's shape; the range is
+// checked by the field, not here, so that an out-of-range entry can be reported.
+class NumberShapeValidator : public QValidator {
+public:
+    NumberShapeValidator(int decimals, int digits, bool allowMinus, QObject* parent)
+        : QValidator(parent), decimals_(decimals), digits_(digits), allowMinus_(allowMinus) {}
+
+    State validate(QString& input, int&) const override {
+        int intDigits = 0, fracDigits = 0;
+        bool seenPoint = false, seenDigit = false;
+        for (int i = 0; i < input.size(); ++i) {
+            const QChar c = input.at(i);
+            if (c == u' ' || c == QChar(0x00A0)) continue;
+            if (c == u'-' || c == u'+') {
+                if (seenDigit || seenPoint || (c == u'-' && !allowMinus_)) return Invalid;
+                // only one sign, before everything else
+                for (int j = 0; j < i; ++j)
+                    if (input.at(j) != u' ') return Invalid;
+                continue;
+            }
+            if (c == u'.') {
+                if (seenPoint || decimals_ == 0) return Invalid;
+                seenPoint = true;
+                continue;
+            }
+            if (!c.isDigit() || c.unicode() > 127) return Invalid;
+            seenDigit = true;
+            if (seenPoint) {
+                if (++fracDigits > decimals_) return Invalid;
+            } else if (++intDigits > digits_) {
+                return Invalid;
+            }
+        }
+        return Acceptable;
+    }
+
+private:
+    int decimals_, digits_;
+    bool allowMinus_;
+};
+
+class DateShapeValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override {
+        if (input.size() > 10) return Invalid;
+        for (QChar c : input)
+            if (!(c.isDigit() && c.unicode() < 128) && c != u'/') return Invalid;
+        return Acceptable;
+    }
+};
+
+QString toQ(const std::string& s) { return QString::fromStdString(s); }
+
+}  // namespace
+
+// ---------------------------------------------------------------- CheckedField
+
+CheckedField::CheckedField(QWidget* parent) : QLineEdit(parent) {
+    connect(this, &QLineEdit::textEdited, this, [this] { dirty_ = true; });
+}
+
+bool CheckedField::commit() {
+    if (!dirty_ || isReadOnly()) return true;
+    dirty_ = false;
+    if (acceptText()) return true;
+    raiseRangeError();
+    return false;
+}
+
+void CheckedField::raiseRangeError() {
+    if (inError_) return;
+    inError_ = true;
+    emit rangeError();
+    if (showsRangeMessage_) {
+        const Message m = rangeMessage_ ? rangeMessage_() : defaultRangeMessage();
+        messages().show(window(), m);
+    }
+    restoreText();
+    dirty_ = false;
+    if (showsRangeMessage_ && isVisible()) {
+        setFocus(Qt::OtherFocusReason);
+        selectAll();
+    }
+    inError_ = false;
+}
+
+void CheckedField::focusInEvent(QFocusEvent* e) {
+    QLineEdit::focusInEvent(e);
+    emit gotFocus();
+}
+
+void CheckedField::focusOutEvent(QFocusEvent* e) {
+    QLineEdit::focusOutEvent(e);
+    // A message box or menu taking the focus is not the user leaving the field.
+    if (e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason && !inError_)
+        commit();
+    emit lostFocus();
+}
+
+void CheckedField::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        // Committing first: a refused entry stops Enter here, so the window's
+        // default command never runs on a value the field did not accept.
+        if (!commit()) {
+            e->accept();
+            return;
+        }
+    }
+    QLineEdit::keyPressEvent(e);
+}
+
+// ----------------------------------------------------------------- NumberField
+
+NumberField::NumberField(QWidget* parent) : CheckedField(parent) {
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    connect(this, &QLineEdit::textEdited, this, &NumberField::onTextEdited);
+    applyValidator();
+    setText(toQ(formatNumber(0, decimals_)));
+}
+
+NumberField::NumberField(const QString& name, int decimals, int digits, double minimum, double maximum,
+                         QWidget* parent)
+    : NumberField(parent) {
+    setObjectName(name);
+    decimals_ = decimals;
+    digits_ = digits;
+    minimum_ = minimum;
+    maximum_ = maximum;
+    applyValidator();
+    setText(toQ(formatNumber(value_, decimals_)));
+}
+
+void NumberField::setDecimals(int decimals) {
+    decimals_ = decimals;
+    applyValidator();
+    setText(toQ(formatNumber(value_, decimals_)));
+}
+
+void NumberField::setDigits(int digits) {
+    digits_ = digits;
+    applyValidator();
+}
+
+void NumberField::setRange(double minimum, double maximum) {
+    minimum_ = minimum;
+    maximum_ = maximum;
+    applyValidator();
+}
+
+void NumberField::applyValidator() {
+    if (isReadOnly()) {
+        setValidator(nullptr);
+        return;
+    }
+    // digits_ counts the integer digits; a result or unbounded field gets room
+    // for the largest amount.
+    setValidator(new NumberShapeValidator(decimals_, digits_, minimum_ < 0, this));
+}
+
+void NumberField::setResultField(bool on) {
+    setReadOnly(on);
+    setFocusPolicy(on ? Qt::ClickFocus : Qt::StrongFocus);
+    applyValidator();
+}
+
+void NumberField::setValue(double value) {
+    const bool changed = value != value_;
+    value_ = value;
+    setText(toQ(formatNumber(value, decimals_)));
+    markClean();
+    if (changed) emit valueChanged(value_);
+}
+
+int NumberField::intValue() const {
+    const double r = std::nearbyint(value_);
+    if (r > 2147483647.0) return 2147483647;
+    if (r < -2147483648.0) return -2147483647 - 1;
+    return static_cast<int>(r);
+}
+
+void NumberField::onTextEdited(const QString& text) {
+    const double v = leadingNumber(text.toStdString());
+    if (inRange(v) && v != value_) {
+        value_ = v;
+        emit valueChanged(value_);
+    }
+}
+
+bool NumberField::acceptText() {
+    const double v = leadingNumber(text().toStdString());
+    if (!inRange(v)) return false;
+    if (v != value_) {
+        value_ = v;
+        emit valueChanged(value_);
+    }
+    return true;
+}
+
+void NumberField::restoreText() { setText(toQ(formatNumber(value_, decimals_))); }
+
+void NumberField::focusOutEvent(QFocusEvent* e) {
+    CheckedField::focusOutEvent(e);
+    if (zeroWhenLeftEmpty_ && !isReadOnly() && e->reason() != Qt::ActiveWindowFocusReason &&
+        e->reason() != Qt::PopupFocusReason) {
+        const double v = leadingNumber(text().toStdString());
+        if (v != 0 && inRange(v))
+            setText(toQ(formatNumber(v, decimals_)));
+        else if (v == 0)
+            setValue(0);
+    }
+}
+
+Message NumberField::defaultRangeMessage() const {
+    auto bound = [this](double b) { return toQ(formatNumber(b, decimals_)); };
+    QString text;
+    if (minimum_ <= NoMinimum)
+        text = QStringLiteral("Please enter a number up to %1").arg(bound(maximum_));
+    else if (maximum_ >= NoMaximum)
+        text = QStringLiteral("Please enter a number of at least %1").arg(bound(minimum_));
+    else
+        text = QStringLiteral("Please enter a number between %1 and %2").arg(bound(minimum_), bound(maximum_));
+    return {QStringLiteral("Incorrect Number"), text, Message::Icon::Stop};
+}
+
+// ------------------------------------------------------------------- DateField
+
+DateField::DateField(QWidget* parent) : CheckedField(parent) {
+    setValidator(new DateShapeValidator(this));
+    setMaxLength(10);
+    setPlaceholderText(QStringLiteral("dd/mm/yyyy"));
+    connect(this, &QLineEdit::textEdited, this, &DateField::onTextEdited);
+}
+
+DateField::DateField(const QString& name, int minimum, int maximum, QWidget* parent) : DateField(parent) {
+    setObjectName(name);
+    minimum_ = minimum;
+    maximum_ = maximum;
+    setDateValue(minimum);
+}
+
+void DateField::setDateValue(int serial) {
+    const bool changed = serial != value_;
+    value_ = serial;
+    setText(toQ(formatDate(serial)));
+    markClean();
+    if (changed) emit valueChanged(value_);
+}
+
+void DateField::onTextEdited(const QString& text) {
+    const auto d = parseDate(text.toStdString());
+    if (d && *d >= minimum_ && *d <= maximum_ && *d != value_) {
+        value_ = *d;
+        emit valueChanged(value_);
+    }
+}
+
+bool DateField::acceptText() {
+    const auto d = parseDate(text().toStdString());
+    if (!d || *d < minimum_ || *d > maximum_) return false;
+    if (*d != value_) {
+        value_ = *d;
+        emit valueChanged(value_);
+    }
+    setText(toQ(formatDate(value_)));
+    return true;
+}
+
+void DateField::restoreText() { setText(toQ(formatDate(value_))); }
+
+Message DateField::defaultRangeMessage() const {
+    return {QStringLiteral("Incorrect Date"),
+            QStringLiteral("The date entered is not correct please enter a date between %1 and %2")
+                .arg(toQ(formatDate(minimum_)), toQ(formatDate(maximum_))),
+            Message::Icon::Stop};
+}
+
+// ------------------------------------------------------------------- TextField
+
+TextField::TextField(const QString& name, int maxLength, QWidget* parent) : QLineEdit(parent) {
+    setObjectName(name);
+    setMaxLength(maxLength);
+}
+
+void TextField::focusInEvent(QFocusEvent* e) {
+    QLineEdit::focusInEvent(e);
+    emit gotFocus();
+}
+
+QLabel* makeLabel(const QString& caption, QWidget* parent, const QString& objectName) {
+    auto* label = new QLabel(caption, parent);
+    if (!objectName.isEmpty()) label->setObjectName(objectName);
+    return label;
+}
+
+void linkDates(DateField* start, DateField* end) {
+    QObject::connect(start, &CheckedField::gotFocus, start,
+                     [start, end] { start->setDateMaximum(end->dateValue()); });
+    QObject::connect(end, &CheckedField::gotFocus, end,
+                     [start, end] { end->setDateMinimum(start->dateValue()); });
+}
+
+// ----------------------------------------------------------------- EntryMemory
+
+EntryMemory::EntryMemory(QWidget* focusSink, QObject* parent) : QObject(parent), sink_(focusSink) {}
+
+void EntryMemory::track(int number, QLineEdit* field, bool restorable) {
+    fields_.push_back({number, field, restorable});
+    field->installEventFilter(this);
+}
+
+void EntryMemory::trackOther(QWidget* widget) {
+    others_.push_back(widget);
+    widget->installEventFilter(this);
+}
+
+bool EntryMemory::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn) {
+        for (const Tracked& t : fields_) {
+            if (t.field == watched) {
+                focusedField_ = t.number;
+                if (auto* n = qobject_cast<NumberField*>(t.field.data()))
+                    entryValue_ = QString::fromStdString(formatShortest(n->value()));
+                else
+                    entryValue_ = t.field->text();
+                return false;
+            }
+        }
+        for (const auto& w : others_)
+            if (w == watched) focusedField_ = 0;
+    }
+    return false;
+}
+
+bool EntryMemory::escape() {
+    for (const Tracked& t : fields_) {
+        if (t.number != focusedField_ || !t.restorable || !t.field) continue;
+        // Moving the focus away first makes the field give up its edit.
+        if (auto* c = qobject_cast<CheckedField*>(t.field.data())) c->discardEdit();
+        if (sink_) sink_->setFocus(Qt::OtherFocusReason);
+        if (auto* n = qobject_cast<NumberField*>(t.field.data())) {
+            n->setValue(leadingNumber(entryValue_.toStdString()));
+        } else if (auto* d = qobject_cast<DateField*>(t.field.data())) {
+            if (const auto serial = parseDate(entryValue_.toStdString())) d->setDateValue(*serial);
+        } else {
+            t.field->setText(entryValue_);
+        }
+        t.field->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace nettar

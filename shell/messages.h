@@ -1,0 +1,54 @@
+// Every message box of the program goes through one service, so tests can read
+// what would be shown instead of waiting on a modal dialog.
+#pragma once
+
+#include <QString>
+#include <QVector>
+
+#include <functional>
+
+class QWidget;
+
+namespace nettar {
+
+struct Message {
+    enum class Icon { None, Stop, Information, Warning };
+    QString title;  // empty: the application title
+    QString text;
+    Icon icon = Icon::None;
+};
+
+class MessageService {
+public:
+    virtual ~MessageService() = default;
+    // Shows the message with an OK button and returns when it is closed.
+    virtual void show(QWidget* parent, const Message& message) = 0;
+};
+
+// The service the program uses; QMessageBox unless a test has set another.
+MessageService& messages();
+// Replaces the service (nullptr restores the default); returns the old one.
+MessageService* setMessageService(MessageService* service);
+
+// Convenience: the stop-icon error box of the input checks.
+void showStop(QWidget* parent, const QString& title, const QString& text);
+
+// Records every message instead of showing it. Tests install it for their lifetime.
+class RecordingMessages : public MessageService {
+public:
+    RecordingMessages();
+    ~RecordingMessages() override;
+    void show(QWidget* parent, const Message& message) override;
+
+    QVector<Message> shown;
+    // Called for each message, after it is recorded (e.g. to act as the user would).
+    std::function<void(const Message&)> onShow;
+
+    const Message* last() const { return shown.isEmpty() ? nullptr : &shown.last(); }
+    void clear() { shown.clear(); }
+
+private:
+    MessageService* previous_ = nullptr;
+};
+
+}  // namespace nettar

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include "engine/module1.h"
+#include "engine/scale.h"
+
+using namespace nettar;
+
+TEST(Scale, BracketEdgesAndRebateFigures) {
+    struct Case { double income; double tax; };
+    const Case cases[] = {
+        {0, 0},
+        {46000, 8280},       // exactly the primary rebate
+        {60000, 10800},      // less the primary rebate: the SITE limit
+        {74000, 13320},      // exactly both rebates
+        {122000, 21960},
+        {122000.01, 21960.0025},
+        {195000, 40210},
+        {195001, 40210.3},
+        {270000, 62710},
+        {380000, 101210},
+        {490000, 143010},
+        {500000, 147010},
+        {-1000, -180},
+    };
+    for (const Case& c : cases) EXPECT_DOUBLE_EQ(scaleTax(c.income), c.tax) << c.income;
+}
+
+TEST(Scale, RebatesAndSiteLimitByAge) {
+    struct Case { int age; double rebate; double siteLimit; };
+    const Case cases[] = {{0, 8280, 2520}, {64, 8280, 2520}, {65, 13320, 0}, {999, 13320, 0}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(rebateForAge(c.age), c.rebate) << c.age;
+        EXPECT_EQ(siteLimitForAge(c.age), c.siteLimit) << c.age;
+    }
+}
+
+TEST(Module1Cells, ScaleAndNetTaxThroughTheSharedCells) {
+    Module1 m;
+    m.TaxableIncome = 100000;
+    m.CalcScaleTax();
+    EXPECT_EQ(m.ScaleTax, 18000);
+    m.CalcNetTax();
+    EXPECT_EQ(m.NetTax, 9720);
+    m.TaxableIncome = 40000;
+    m.CalcNetTax();
+    EXPECT_EQ(m.ScaleTax, 7200);
+    EXPECT_EQ(m.NetTax, 0);  // floored
+}
+
+TEST(Module1Cells, InitialiseAllResetsTheGroupsButKeepsDestinationAndPaths) {
+    Module1 m;
+    EXPECT_EQ(m.CompanyCarRecord.FuelChoice, 1);
+    EXPECT_EQ(m.CompanyCarRecord.MaintenanceChoice, 1);
+    EXPECT_EQ(m.CompanyHouseRecord.FurnishingChoice, 0);
+    EXPECT_EQ(m.CompanyHouseRecord.PowerChoice, 0);
+
+    m.CarRecords[1].CloseKmReading = 45000;
+    m.CarRecords[3].VehicleValue = 150000;
+    m.CarDescription = "Golf";
+    m.IncludeFuel = 0;
+    m.IncludeMaintenance = 0;
+    m.CurrentCar = 1;
+    m.TravelResults.DeductionClaim = 20965;
+    m.CompanyCarRecord = {200000, 2, 2, 12, 1, 2};
+    m.CompanyHouseRecord.Salary = 100000;
+    m.CompanyHouseRecord.FurnishingChoice = 2;
+    m.ComparisonRecord = {300000, 150000};
+    m.ScaleTax = 5;
+    m.NetTax = 6;
+    m.TaxableIncome = 123;
+    m.PrintDestination = 1;
+    m.PrintDbPath = "/data/Crysprin.db";
+    m.MessageText = "text";
+
+    m.InitialiseAll();
+
+    EXPECT_EQ(m.CarRecords[1].CloseKmReading, 0);
+    EXPECT_EQ(m.CarRecords[3].VehicleValue, 0);
+    EXPECT_TRUE(m.CarDescription.empty());
+    EXPECT_EQ(m.IncludeFuel, 1);
+    EXPECT_EQ(m.IncludeMaintenance, 1);
+    EXPECT_EQ(m.CurrentCar, 0);
+    EXPECT_EQ(m.TravelResults.DeductionClaim, 0);
+    EXPECT_EQ(m.CompanyCarRecord.CarValue, 0);
+    EXPECT_EQ(m.CompanyCarRecord.FuelChoice, 1);
+    EXPECT_EQ(m.CompanyHouseRecord.Salary, 0);
+    EXPECT_EQ(m.CompanyHouseRecord.FurnishingChoice, 0);
+    EXPECT_EQ(m.ComparisonRecord.Income, 0);
+    EXPECT_EQ(m.ScaleTax, 0);
+    EXPECT_EQ(m.NetTax, 0);
+    // left as they were
+    EXPECT_EQ(m.TaxableIncome, 123);
+    EXPECT_EQ(m.PrintDestination, 1);
+    EXPECT_EQ(m.PrintDbPath, "/data/Crysprin.db");
+    EXPECT_EQ(m.MessageText, "text");
+}
