@@ -1,0 +1,1 @@
+# employee-tax models

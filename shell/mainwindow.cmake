@@ -1,0 +1,1 @@
+# main window, About window, help prompt, help browser

@@ -1,0 +1,1 @@
+# settings store, print database, report engine, print and setup panels
