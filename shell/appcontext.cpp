@@ -6,6 +6,12 @@
 
 namespace nettar {
 
+void setApplicationIdentity() {
+    QCoreApplication::setOrganizationName(QStringLiteral("Nettar"));
+    QCoreApplication::setApplicationName(QStringLiteral("nettar2009"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.01.000"));
+}
+
 AppContext::AppContext(const QString& dataDir)
     : dataDir_(QDir::cleanPath(dataDir.isEmpty() ? defaultDataDir() : dataDir)) {
     dataDirUsable_ = QDir().mkpath(dataDir_) && QFileInfo(dataDir_).isWritable();

@@ -10,6 +10,10 @@
 
 namespace nettar {
 
+// Organisation and application names, from which the default data folder is
+// derived; both programs call this before anything else.
+void setApplicationIdentity();
+
 class AppContext {
 public:
     // dataDir empty: the user's application-data folder. The folder is created
@@ -28,6 +32,8 @@ public:
     // Sets PrintDbPath and SettingsDbPath from the data folder.
     void setPaths();
 
+    // The user's application-data folder (the same for nettar and nettar-calc;
+    // call setApplicationIdentity() first).
     static QString defaultDataDir();
 
 private:
