@@ -33,7 +33,11 @@ public:
         QString error;       // empty when the record was read
     };
     // LoadSetup: the fields `which` names are read from the first record; the
-    // others keep their defaults. A missing file is created with the defaults.
+    // others keep their defaults. A missing file is created with the defaults;
+    // a readable database lacking the table, a field or the record gets it,
+    // holding the defaults. A damaged or unreadable file is reported in
+    // `error` and left untouched; a field without a usable number (null, text)
+    // keeps its default and is named in `error`. Needs no widgets.
     LoadResult load(SetupFields which = SetupFields::SalaryPackage) const;
 
     // SaveSetup: writes the fields `which` names into the first record, leaving

@@ -1,0 +1,47 @@
+// One SQLite connection for the length of one operation: both stored files
+// are opened, used and closed within a single load, save or print, so nothing
+// keeps a file open (or locked) between operations.
+#pragma once
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QString>
+#include <QStringList>
+
+namespace nettar {
+
+class SqlConnection {
+public:
+    // Opens `path`; a missing file is created only when `mayCreate` is set,
+    // so a read never leaves an empty database behind.
+    SqlConnection(const QString& path, bool mayCreate);
+    ~SqlConnection();
+    SqlConnection(const SqlConnection&) = delete;
+    SqlConnection& operator=(const SqlConnection&) = delete;
+
+    bool isOpen() const { return db_.isOpen(); }
+    QSqlDatabase& db() { return db_; }
+    // Why opening failed.
+    QSqlError openError() const { return openError_; }
+
+private:
+    QString name_;
+    QSqlDatabase db_;
+    QSqlError openError_;
+};
+
+// What went wrong, in the user's words, from a driver error: a damaged file,
+// a file in use by another program, a read-only file or folder, and so on.
+// The driver's own text follows in brackets so that support can tell more.
+QString describeSqlError(const QSqlError& error);
+
+// The schema questions both stores ask before they write. `table` is one of
+// the program's own table names; it is bound as a value, never put into SQL.
+// On failure *error is set and the result is false / empty.
+bool tableExists(QSqlDatabase& db, const QString& table, QSqlError* error);
+QStringList tableColumns(QSqlDatabase& db, const QString& table, QSqlError* error);
+
+// True for the errors that mean the file is not a usable database at all.
+bool isDamagedFileError(const QSqlError& error);
+
+}  // namespace nettar
