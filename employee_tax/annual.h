@@ -1,0 +1,66 @@
+// The annual calculator (frmAnnual): the tax of the year, or of part of it,
+// split into SITE and PAYE.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "employee_tax/contributions.h"
+#include "engine/fieldspec.h"
+#include "engine/printrecord.h"
+#include "engine/taxyear.h"
+
+namespace nettar {
+
+// The window's stored inputs: amounts in whole rands for the period, dates as
+// day serials.
+struct AnnualInput : EmployeeTaxInput {
+    int startDate = TaxYearStart;
+    int endDate = TaxYearEnd;
+};
+
+struct AnnualResult {
+    double site = 0;
+    double paye = 0;
+    double total = 0;
+    // The medical aid contributions the calculation used: 0 under 65. The
+    // window's stored value takes this (the field goes on showing the entry).
+    double medicalAid = 0;
+};
+
+// AnnualCalc on the stored inputs. Requires endDate >= startDate. A part year
+// is annualised (x 365 / days) and the tax prorated back (days x tax / 365);
+// the bonus is never annualised. Results keep their fractions, except that the
+// with-allowance case rounds the annual tax down to a whole rand.
+AnnualResult AnnualCalc(const AnnualInput& input);
+
+inline constexpr ReportInfo AnnualReport{
+    "IRP5Ann", "\\Annual.rpt", "Annual - To export printout click on the suitcase button or goto Help"};
+
+// Input fields in the window's order: age, the seven amounts, the two dates.
+std::span<const FieldSpec> annualFields();
+// numAns(0) SITE, numAns(1) PAYE, numAns(2) Total.
+std::span<const ResultSpec> annualResults();
+
+class AnnualModel {
+public:
+    AnnualInput input;
+    AnnualResult result;
+    std::string employeeName;
+    std::int16_t printLanguage = PrintEnglish;
+
+    // The Calculate command. The date fields keep the dates inside the tax year
+    // and the end on or after the start; inputs that break this (from outside
+    // the window) are refused with the field's range message and change
+    // nothing. Otherwise AnnualCalc runs, the results are stored and the stored
+    // medical aid becomes the amount used (0 under 65).
+    std::optional<CheckFailure> calculate();
+
+    // The IRP5Ann record in printLanguage, from the stored inputs and the
+    // results of the last calculation.
+    PrintRecord print() const;
+};
+
+}  // namespace nettar

@@ -1,0 +1,71 @@
+#include "contributions.h"
+
+#include "engine/numbers.h"
+#include "engine/scale.h"
+#include "engine/taxyear.h"
+
+namespace nettar {
+
+double medicalAidUsed(const EmployeeTaxInput& in) { return isSenior(in.age) ? in.medicalAid : 0.0; }
+
+double periodTaxable(const EmployeeTaxInput& in, double taxableTravelAllowance, double medicalAid) {
+    return in.remuneration + in.commissions + taxableTravelAllowance - medicalAid - in.pension -
+           in.retirementAnnuity;
+}
+
+ContributionsResult ContributionsCalc(const EmployeeTaxInput& in, const WorkingSettings& settings,
+                                      double uifLimitOfPeriod) {
+    const double base = in.remuneration + in.bonus + TaxableTravelShare * in.travelAllowance;
+    const double capped = base > uifLimitOfPeriod ? uifLimitOfPeriod : base;
+    ContributionsResult r;
+    r.uifEmployee = capped * settings.employeeUifPct / 100.0;
+    r.uifEmployer = capped * settings.employerUifPct / 100.0;
+    r.skillsLevy = (base - (in.pension + in.retirementAnnuity) + in.commissions) * (settings.skillsLevyPct / 100.0);
+    return r;
+}
+
+double shownValue(double result) { return leadingNumber(formatNumber(result, 2)); }
+
+namespace print {
+
+void addHeader(PrintRecord& r, std::int16_t language, const char* typeEnglish, const char* typeAfrikaans,
+               const std::string& employeeName, std::int16_t age, double remuneration, double commissions) {
+    add(r, "TypeAM", pick(language, typeEnglish, typeAfrikaans));
+    add(r, "Employee", std::string(pick(language, " For : ", "Vir : ")) + employeeName);
+    add(r, "Age", pick(language, "Age : ", "Ouderdom : "));
+    add(r, "AgeNum", age);
+    add(r, "Sal", pick(language, "Remuneration/salary", "Besoldiging"));
+    add(r, "SalNum", remuneration);
+    add(r, "DirFees", pick(language, "Commissions", "Kommissie"));
+    add(r, "DirFeesNum", commissions);
+}
+
+void addBonus(PrintRecord& r, std::int16_t, double bonus) {
+    add(r, "Bonus", "Bonus");
+    add(r, "BonusNum", bonus);
+}
+
+void addDeductions(PrintRecord& r, std::int16_t language, double medicalAid, double pension,
+                   double retirementAnnuity) {
+    add(r, "MedExp", pick(language, "Medical expenses", "Mediese onkoste"));
+    add(r, "MedExpNum", medicalAid);
+    add(r, "PenCont", pick(language, "Allowable pension contributions", "Toelaatbare pension bydrae"));
+    add(r, "PenContNum", pension);
+    add(r, "RACont", pick(language, "Allowable R/A contributions", "Toelaatbare U/T bydrae"));
+    add(r, "RAContNum", retirementAnnuity);
+}
+
+void addContributions(PrintRecord& r, std::int16_t language, const ContributionsResult& c) {
+    add(r, "UIFEMPE", pick(language, "U.I.F. contribution employee", "U.I.F. bydrae werknemer"));
+    add(r, "UIFEMPENum", shownValue(c.uifEmployee));
+    add(r, "UIFEMPR", pick(language, "U.I.F. contribution employer", "U.I.F. bydrae werkgewer"));
+    add(r, "UIFEMPRNum", shownValue(c.uifEmployer));
+    add(r, "SDL", "S.D.L.");
+    add(r, "SDLNum", shownValue(c.skillsLevy));
+}
+
+void addEnd(PrintRecord& r, std::int16_t language) { add(r, "EOE", pick(language, "(E.& O.E.)", "(B.& F.W.)")); }
+
+}  // namespace print
+
+}  // namespace nettar

@@ -1,0 +1,56 @@
+// The daily calculator (frmDaily): the tax to deduct from one day's pay, with
+// UIF and SDL, on a year of 261 working days.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "employee_tax/contributions.h"
+#include "engine/fieldspec.h"
+#include "engine/printrecord.h"
+
+namespace nettar {
+
+// The window's stored inputs: remuneration, commissions, bonus and travel
+// allowance in rands and cents, the rest in whole rands.
+struct DailyInput : EmployeeTaxInput {};
+
+using DailyResult = PeriodTaxResult;
+
+// DailyCalc: the day's income x 261, taxed, the rebate taken off the tax
+// without the bonus (unfloored) and divided back by 261; the bonus part is the
+// whole difference of the two scale results.
+DailyResult DailyCalc(const DailyInput& input);
+
+// The UIF limit of a day: the monthly limit x 12 / 200 (not 261).
+double dailyUifLimit(double uifMonthlyLimit);
+
+inline constexpr ReportInfo DailyReport{
+    "IRP5Day", "\\Daily.rpt", "Daily - To export printout click on the suitcase button or goto Help"};
+
+// Input fields in the window's order: age and the seven amounts.
+std::span<const FieldSpec> dailyFields();
+// sidbEdit2 "Tax deduction", numMAns1, numMAns2, numMAns3.
+std::span<const ResultSpec> dailyResults();
+
+class DailyModel {
+public:
+    DailyInput input;
+    WorkingSettings settings;
+    DailyResult result;
+    ContributionsResult contributions;
+    std::string employeeName;
+    std::int16_t printLanguage = PrintEnglish;
+
+    // The Calculate command: DailyCalc and ContributionsCalc with the daily UIF
+    // limit. Every input gives a result; the optional is for symmetry with the
+    // other windows and is always empty.
+    std::optional<CheckFailure> calculate();
+
+    // The IRP5Day record in printLanguage, from the last calculation.
+    PrintRecord print() const;
+};
+
+}  // namespace nettar

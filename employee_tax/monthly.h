@@ -1,0 +1,82 @@
+// The monthly calculator (frmMonthly): the tax to deduct for a calendar month
+// of the tax year, or for a run of days inside one month, with UIF and SDL.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "employee_tax/contributions.h"
+#include "engine/fieldspec.h"
+#include "engine/printrecord.h"
+#include "engine/taxyear.h"
+
+namespace nettar {
+
+// The window's stored inputs: whole rands for the period (negative amounts
+// are accepted), dates as day serials.
+struct MonthlyInput : EmployeeTaxInput {
+    int startDate = TaxYearStart;
+    int endDate = MonthlyDefaultEnd;
+};
+
+// The working values of MonthlyCalc.
+struct MonthlyResult {
+    int monthDays = 0;   // 31, 30, or 28 for February
+    int periodDays = 0;  // end - start + 1
+    double taxableTravelAllowance = 0;  // 0.6 x travel allowance, unrounded
+    double rebate = 0;
+    double taxWithBonus = 0;     // annual tax after the rebate, floored at 0
+    double taxWithoutBonus = 0;  // the same without the bonus
+    double taxDeduction = 0;
+    double medicalAid = 0;  // the medical aid used: 0 under 65
+};
+
+// MonthlyCalc. Requires the two dates in one month, the start day not after
+// the end day. The period's income is grossed up to the month and times 12;
+// the bonus is taxed in full in the month. Nothing rounded.
+MonthlyResult MonthlyCalc(const MonthlyInput& input);
+
+inline constexpr ReportInfo MonthlyReport{
+    "IRP5Mon", "\\Monthly.rpt", "Monthly - To export printout click on the suitcase button or goto Help"};
+
+// The window's messages.
+inline constexpr const char* SameMonthMessage = "The Start and End dates entered must be for the same Month";
+inline constexpr const char* StartBeforeEndMessage = "The Start date entered must be before the End date";
+
+// Input fields in the window's order: age, the seven amounts, the two dates.
+std::span<const FieldSpec> monthlyFields();
+// The caption of the print panel's name field carries a trailing blank here.
+inline constexpr FieldSpec MonthlyNameFieldSpec{
+    "employee_name", "Text1", "Employee name : ", FieldSpec::Kind::Text, 0, 50, 0, 0, 0};
+// numMAns "Tax deduction", numMAns1, numMAns2, numMAns3, numMTAAns (the
+// rounded taxable travel allowance), then the working values month_days and
+// period_days, which the window does not show.
+std::span<const ResultSpec> monthlyResults();
+
+class MonthlyModel {
+public:
+    MonthlyInput input;
+    WorkingSettings settings;
+    MonthlyResult result;
+    ContributionsResult contributions;
+    // numMTAAns: the taxable travel allowance rounded to a whole number,
+    // halves to even.
+    double taxableTravelShown = 0;
+    // Set by a calculation under 65: the window puts 0 into the medical aid
+    // field (silgEdit15) as well.
+    bool medicalFieldCleared = false;
+    std::string employeeName;
+    std::int16_t printLanguage = PrintEnglish;
+
+    // The Calculate command (also the first step of Print): the date checks,
+    // then MonthlyCalc and ContributionsCalc with the UIF monthly limit. A
+    // failed check changes nothing, so the old results stay.
+    std::optional<CheckFailure> calculate();
+
+    // The IRP5Mon record in printLanguage.
+    PrintRecord print() const;
+};
+
+}  // namespace nettar

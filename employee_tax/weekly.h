@@ -1,0 +1,65 @@
+// The weekly calculator (frmWeekly): the tax to deduct from one week's pay,
+// with UIF and SDL. A short week is grossed up to a normal week.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "employee_tax/contributions.h"
+#include "engine/fieldspec.h"
+#include "engine/printrecord.h"
+
+namespace nettar {
+
+// The window's stored inputs: remuneration, commissions, bonus and travel
+// allowance in rands and cents, the rest in whole rands; day counts 0-7.
+struct WeeklyInput : EmployeeTaxInput {
+    std::int16_t normalDays = 7;  // days in a normal work week
+    std::int16_t weekDays = 7;    // days worked in this week
+};
+
+using WeeklyResult = PeriodTaxResult;
+
+// WeeklyCalc. Requires 1 <= weekDays <= normalDays. The rebate comes off the
+// tax without the bonus only, unfloored, before the week's share is taken;
+// the bonus part is the whole difference of the two scale results.
+WeeklyResult WeeklyCalc(const WeeklyInput& input);
+
+// The UIF limit of a week: the monthly limit x 12 / 52.
+double weeklyUifLimit(double uifMonthlyLimit);
+
+inline constexpr ReportInfo WeeklyReport{
+    "IRP5Week", "\\Weekly.rpt", "Weekly - To export printout click on the suitcase button or goto Help"};
+
+inline constexpr const char* IncorrectDaysTitle = "Incorrect Number of Days";
+inline constexpr const char* WeekLongerThanNormalMessage =
+    "The number of 'Normal work-week' days must be = to or larger than 'This work-week'.";
+// A week of 0 days would divide by zero; refused like the other days check.
+inline constexpr const char* NoDaysThisWeekMessage = "The number of days in 'This work-week' must be at least 1.";
+
+// Input fields in the window's order: age, the seven amounts, the two day counts.
+std::span<const FieldSpec> weeklyFields();
+// sidbEdit1 "Tax deduction", numMAns1, numMAns2, numMAns3.
+std::span<const ResultSpec> weeklyResults();
+
+class WeeklyModel {
+public:
+    WeeklyInput input;
+    WorkingSettings settings;
+    WeeklyResult result;
+    ContributionsResult contributions;
+    std::string employeeName;
+    std::int16_t printLanguage = PrintEnglish;
+
+    // The Calculate command: the days checks, then WeeklyCalc and
+    // ContributionsCalc with the weekly UIF limit. A failed check changes
+    // nothing. Only the stored medical aid is cleared under 65, not the field.
+    std::optional<CheckFailure> calculate();
+
+    // The IRP5Week record in printLanguage, from the last calculation.
+    PrintRecord print() const;
+};
+
+}  // namespace nettar

@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include "employee_tax/daily.h"
+#include "employee_tax/weekly.h"
+#include "engine/numbers.h"
+
+using namespace nettar;
+
+namespace {
+
+std::string cents(double x) { return formatNumber(x, 2, false); }
+
+WeeklyInput week(double remuneration, double bonus, int normalDays, int weekDays) {
+    WeeklyInput in;
+    in.age = 40;
+    in.remuneration = remuneration;
+    in.bonus = bonus;
+    in.normalDays = static_cast<std::int16_t>(normalDays);
+    in.weekDays = static_cast<std::int16_t>(weekDays);
+    return in;
+}
+
+DailyInput day(double remuneration, double bonus) {
+    DailyInput in;
+    in.age = 40;
+    in.remuneration = remuneration;
+    in.bonus = bonus;
+    return in;
+}
+
+}  // namespace
+
+TEST(WeeklyCalc, WorkedExamples) {
+    struct Case {
+        const char* name;
+        WeeklyInput in;
+        const char* annual;
+        const char* deduction;
+    };
+    WeeklyInput senior = week(2000, 0, 5, 5);
+    senior.age = 65;
+    senior.medicalAid = 500;
+    WeeklyInput travel = week(2000, 0, 5, 5);
+    travel.travelAllowance = 500.5;
+    const Case cases[] = {
+        {"full week", week(2000, 0, 5, 5), "104000.00", "200.77"},
+        {"with a bonus of 1 000", week(2000, 1000, 5, 5), "104000.00", "380.77"},
+        {"short week grossed up", week(2000, 0, 5, 3), "173333.33", "305.92"},
+        {"bonus less the unused rebate", week(500, 2000, 5, 5), "26000.00", "290.77"},
+        {"under the rebate, no bonus", week(500, 0, 5, 5), "26000.00", "0.00"},
+        {"65: medical deducted, both rebates", senior, "78000.00", "13.85"},
+        {"travel allowance at 0.6", travel, "119615.60", "254.82"},
+    };
+    for (const Case& c : cases) {
+        const WeeklyResult r = WeeklyCalc(c.in);
+        EXPECT_EQ(cents(r.annual), c.annual) << c.name;
+        EXPECT_EQ(cents(r.taxDeduction), c.deduction) << c.name;
+    }
+}
+
+TEST(WeeklyModel, DaysChecksRefuseAndCalculateNothing) {
+    struct Case {
+        int normalDays, weekDays;
+        const char* text;
+        const char* focus;
+        const char* field;
+    };
+    const Case cases[] = {
+        {5, 6, "The number of 'Normal work-week' days must be = to or larger than 'This work-week'.",
+         "cmdCalculate", "silgEdit22"},
+        {5, 0, "The number of days in 'This work-week' must be at least 1.", "silgEdit22", "silgEdit22"},
+        {0, 0, "The number of days in 'This work-week' must be at least 1.", "silgEdit22", "silgEdit22"},
+    };
+    for (const Case& c : cases) {
+        WeeklyModel m;
+        m.input = week(2000, 0, c.normalDays, c.weekDays);
+        const auto failure = m.calculate();
+        ASSERT_TRUE(failure) << c.normalDays << "/" << c.weekDays;
+        EXPECT_EQ(failure->title, "Incorrect Number of Days");
+        EXPECT_EQ(failure->text, c.text);
+        EXPECT_EQ(failure->focusControl, c.focus);
+        EXPECT_EQ(failure->faultyControl(), c.field);
+        EXPECT_EQ(m.result.taxDeduction, 0);
+        EXPECT_EQ(m.input.remuneration, 2000);
+    }
+}
+
+TEST(DailyCalc, WorkedExamples) {
+    struct Case {
+        const char* name;
+        DailyInput in;
+        const char* annual;
+        const char* deduction;
+    };
+    const Case cases[] = {
+        {"one day's pay", day(400, 0), "104400.00", "40.28"},
+        {"with a bonus of 1 000", day(400, 1000), "104400.00", "220.28"},
+        {"bonus less the unused rebate", day(100, 500), "26100.00", "76.28"},
+        {"under the rebate, no bonus", day(100, 0), "26100.00", "0.00"},
+        {"all inputs 0", day(0, 0), "0.00", "0.00"},
+    };
+    for (const Case& c : cases) {
+        const DailyResult r = DailyCalc(c.in);
+        EXPECT_EQ(cents(r.annual), c.annual) << c.name;
+        EXPECT_EQ(cents(r.taxDeduction), c.deduction) << c.name;
+    }
+}
+
+TEST(PeriodUifLimits, WeekAndDayFromTheMonthlyLimit) {
+    EXPECT_EQ(cents(weeklyUifLimit(12000)), "2769.23");
+    EXPECT_DOUBLE_EQ(dailyUifLimit(12000), 720);
+
+    WeeklyModel w;
+    w.input = week(3000, 0, 5, 5);
+    w.input.pension = 100;
+    w.settings = {1, 2, 1, 12000};
+    ASSERT_FALSE(w.calculate());
+    EXPECT_DOUBLE_EQ(w.contributions.uifEmployee, 12000.0 * 12 / 52 * 1 / 100);
+    EXPECT_DOUBLE_EQ(w.contributions.uifEmployer, 12000.0 * 12 / 52 * 2 / 100);
+    EXPECT_DOUBLE_EQ(w.contributions.skillsLevy, 29);
+
+    DailyModel d;
+    d.input = day(400, 0);
+    d.settings = {1, 1, 1, 12000};
+    ASSERT_FALSE(d.calculate());
+    EXPECT_DOUBLE_EQ(d.contributions.uifEmployee, 4);  // under the daily limit of 720
+    DailyModel all0;
+    all0.settings = {1, 1, 1, 12000};
+    ASSERT_FALSE(all0.calculate());
+    EXPECT_EQ(all0.contributions, ContributionsResult{});
+}
