@@ -1,1 +1,2 @@
-# window tests
+nettar_qt_test(test_taxwindows ${CMAKE_CURRENT_SOURCE_DIR}/test_taxwindows.cpp)
+target_link_libraries(test_taxwindows PRIVATE nettar_employee_tax_forms)

@@ -1,0 +1,318 @@
+// The four employee-tax windows driven as a user would: type, press Enter,
+// read the result fields; refused dates and day counts; the Setup panel; a
+// print to the report window.
+#include <QApplication>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+#include "employee_tax/taxwindows.h"
+#include "shell/appcontext.h"
+#include "shell/messages.h"
+#include "shell/printpanel.h"
+#include "shell/reportengine.h"
+#include "shell/settingsstore.h"
+#include "shell/setuppanel.h"
+
+using namespace nettar;
+
+namespace {
+
+// Puts a value into a field the way a user does: focus, select all, type.
+void type(QLineEdit* field, const QString& text) {
+    QVERIFY2(field, "no such field");
+    field->setFocus(Qt::OtherFocusReason);
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QTest::keyClicks(field, text);
+}
+
+QString shown(EmployeeTaxForm& w, const char* control) {
+    NumberField* f = w.numberField(QString::fromLatin1(control));
+    return f ? f->text() : QStringLiteral("<missing %1>").arg(QLatin1String(control));
+}
+
+QVariant stored(const PrintRecord& record, const char* field) {
+    for (const auto& [name, value] : record) {
+        if (name != field) continue;
+        if (auto s = std::get_if<std::string>(&value)) return QString::fromStdString(*s);
+        if (auto d = std::get_if<double>(&value)) return *d;
+        return static_cast<int>(std::get<std::int16_t>(value));
+    }
+    return {};
+}
+
+QWidget* topLevelTitled(const QString& title) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowTitle() == title) return w;
+    return nullptr;
+}
+
+}  // namespace
+
+class TaxWindowsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void annualCalculatesWhatIsTyped_data();
+    void annualCalculatesWhatIsTyped();
+    void annualRefusesAStartAfterTheEnd();
+    void monthlyDateChecks_data();
+    void monthlyDateChecks();
+    void monthlyClearsTheMedicalFieldUnder65();
+    void monthlySetupPanelSavesAndRecalculates();
+    void weeklyDayChecks_data();
+    void weeklyDayChecks();
+    void weeklyAndDailyExamples();
+    void afrikaansPrintWritesTheRecordAndOpensTheReport();
+    void cancelWritesNothing();
+
+private:
+    template <class W>
+    std::unique_ptr<W> open() {
+        auto w = std::make_unique<W>(*context_);
+        w->show();
+        w->activateWindow();
+        if (!QTest::qWaitForWindowActive(w.get())) qWarning("window not active");
+        return w;
+    }
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<AppContext> context_;
+    std::unique_ptr<RecordingMessages> messages_;
+};
+
+void TaxWindowsTest::init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    context_ = std::make_unique<AppContext>(dir_->path());
+    messages_ = std::make_unique<RecordingMessages>();
+}
+
+void TaxWindowsTest::cleanup() {
+    for (QWidget* w : QApplication::topLevelWidgets()) w->close();
+    messages_.reset();
+    context_.reset();
+    dir_.reset();
+}
+
+void TaxWindowsTest::annualCalculatesWhatIsTyped_data() {
+    QTest::addColumn<QStringList>("typed");  // control=text pairs, typed in this order
+    QTest::addColumn<QString>("site");
+    QTest::addColumn<QString>("paye");
+    QTest::addColumn<QString>("total");
+
+    QTest::newRow("salary only") << QStringList{"silgEdit1=40", "silgEdit2=100000"} << "2 520.00"
+                                 << "7 200.00" << "9 720.00";
+    QTest::newRow("with travel allowance")
+        << QStringList{"silgEdit1=40", "silgEdit2=100000", "silgEdit8=20000"} << "2 520.00" << "9 360.00"
+        << "11 880.00";
+    QTest::newRow("bonus tax to SITE") << QStringList{"silgEdit1=40", "silgEdit2=40000", "silgEdit4=10000"}
+                                       << "720.00" << "0.00" << "720.00";
+    QTest::newRow("over 65 deducts medical aid")
+        << QStringList{"silgEdit1=70", "silgEdit2=100000", "silgEdit5=5000"} << "0.00" << "3 780.00"
+        << "3 780.00";
+    QTest::newRow("part year") << QStringList{"silgEdit1=40", "silgEdit2=50000", "dtEndDate=31/08/2008"}
+                               << "1 270.36" << "3 555.62" << "4 825.97";
+    QTest::newRow("below the rebate") << QStringList{"silgEdit1=40", "silgEdit2=30000"} << "0.00" << "0.00"
+                                      << "0.00";
+}
+
+void TaxWindowsTest::annualCalculatesWhatIsTyped() {
+    QFETCH(QStringList, typed);
+    auto w = open<frmAnnual>();
+    QCOMPARE(shown(*w, "numAns(2)"), QStringLiteral("0.00"));  // opens calculated
+    QLineEdit* last = nullptr;
+    for (const QString& pair : typed) {
+        const QString control = pair.section(u'=', 0, 0);
+        last = w->findChild<QLineEdit*>(control);
+        type(last, pair.section(u'=', 1));
+    }
+    QTest::keyClick(last, Qt::Key_Return);
+    QTEST(shown(*w, "numAns(0)"), "site");
+    QTEST(shown(*w, "numAns(1)"), "paye");
+    QTEST(shown(*w, "numAns(2)"), "total");
+    QVERIFY(messages_->shown.isEmpty());
+}
+
+void TaxWindowsTest::annualRefusesAStartAfterTheEnd() {
+    auto w = open<frmAnnual>();
+    type(w->dateField("dtEndDate"), "31/08/2008");
+    type(w->dateField("dtStartDate"), "01/09/2008");  // the start field now ends at 31/08/2008
+    QTest::keyClick(w->dateField("dtStartDate"), Qt::Key_Return);
+    QCOMPARE(messages_->shown.size(), 1);
+    QCOMPARE(messages_->last()->title, QStringLiteral("Incorrect Date"));
+    QCOMPARE(messages_->last()->text,
+             QStringLiteral("The date entered is not correct please enter a date between 01/03/2008 and 28/02/2009"));
+    QCOMPARE(w->model.input.startDate, TaxYearStart);
+    QVERIFY(w->dateField("dtStartDate")->hasFocus());
+
+    type(w->dateField("dtStartDate"), "01/06/2008");
+    type(w->dateField("dtEndDate"), "31/05/2008");
+    QTest::keyClick(w->dateField("dtEndDate"), Qt::Key_Return);
+    QCOMPARE(messages_->last()->text,
+             QStringLiteral("The date entered is not correct please enter a date between 01/06/2008 and 28/02/2009"));
+    QCOMPARE(w->model.input.endDate, 39691);
+}
+
+void TaxWindowsTest::monthlyDateChecks_data() {
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("start day after end day") << "10/04/2008" << "05/04/2008"
+                                             << "The Start date entered must be before the End date" << "dtMStartDate";
+    QTest::newRow("two months") << "30/04/2008" << "01/05/2008"
+                                << "The Start and End dates entered must be for the same Month" << "dtMEndDate";
+}
+
+void TaxWindowsTest::monthlyDateChecks() {
+    QFETCH(QString, focus);
+    auto w = open<frmMonthly>();
+    type(w->numberField("silgEdit9"), "40");
+    type(w->numberField("silgEdit10"), "10000");
+    QTest::keyClick(w->numberField("silgEdit10"), Qt::Key_Return);
+    QCOMPARE(shown(*w, "numMAns"), QStringLiteral("1 110.00"));
+
+    QFETCH(QString, start);
+    QFETCH(QString, end);
+    type(w->dateField("dtMEndDate"), end);
+    type(w->dateField("dtMStartDate"), start);
+    QTest::keyClick(w->dateField("dtMStartDate"), Qt::Key_Return);
+    QCOMPARE(messages_->shown.size(), 1);
+    QCOMPARE(messages_->last()->title, QStringLiteral("Incorrect Date"));
+    QTEST(messages_->last()->text, "message");
+    QCOMPARE(messages_->last()->icon, Message::Icon::Stop);
+    QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+    QCOMPARE(shown(*w, "numMAns"), QStringLiteral("1 110.00"));  // the old results stay
+}
+
+void TaxWindowsTest::monthlyClearsTheMedicalFieldUnder65() {
+    auto w = open<frmMonthly>();
+    type(w->numberField("silgEdit9"), "40");
+    type(w->numberField("silgEdit10"), "10000");
+    type(w->numberField("silgEdit15"), "2000");
+    type(w->numberField("silgEdit13"), "1001");
+    QTest::keyClick(w->numberField("silgEdit13"), Qt::Key_Return);
+    QCOMPARE(w->numberField("silgEdit15")->text(), QStringLiteral("0"));
+    QCOMPARE(w->model.input.medicalAid, 0.0);
+    QCOMPARE(shown(*w, "numMTAAns"), QStringLiteral("601"));  // 600.6 rounded
+}
+
+void TaxWindowsTest::monthlySetupPanelSavesAndRecalculates() {
+    SettingsStore store(context_->settingsDbPath());
+    SetupRecord rates;
+    rates.PensionCont = 7.5;
+    rates.UIFLimit = 12000;
+    QVERIFY(store.save(rates, SetupFields::SalaryPackage).isEmpty());
+
+    auto w = open<frmMonthly>();
+    type(w->numberField("silgEdit10"), "15000");
+    type(w->numberField("silgEdit16"), "1000");
+    QTest::keyClick(w->numberField("silgEdit16"), Qt::Key_Return);
+    QCOMPARE(shown(*w, "numMAns1"), QStringLiteral("120.00"));  // the limit of 12 000 read on opening
+    QCOMPARE(shown(*w, "numMAns3"), QStringLiteral("140.00"));
+
+    w->findChild<QPushButton*>("cmdSettings")->click();
+    QVERIFY(w->setupPanel()->isVisible());
+    for (const char* b : {"cmdOk", "cmdCalculate", "cmdSettings", "cmdPrint"})
+        QVERIFY2(!w->findChild<QPushButton*>(b)->isEnabled(), b);
+    type(w->setupPanel()->field("numEmpEUIF"), "2");
+    w->setupPanel()->okButton()->click();
+
+    QVERIFY(!w->setupPanel()->isVisible());
+    QVERIFY(w->findChild<QPushButton*>("cmdCalculate")->isEnabled());
+    QCOMPARE(shown(*w, "numMAns1"), QStringLiteral("240.00"));  // recalculated with 2 %
+    const SettingsStore::LoadResult saved = store.load();
+    QVERIFY(saved.error.isEmpty());
+    QCOMPARE(saved.record.EmployeeUIF, 2.0);
+    QCOMPARE(saved.record.PensionCont, 7.5);  // a field this window does not use is left alone
+}
+
+void TaxWindowsTest::weeklyDayChecks_data() {
+    QTest::addColumn<QString>("normal");
+    QTest::addColumn<QString>("week");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("week longer than normal")
+        << "5" << "6" << "The number of 'Normal work-week' days must be = to or larger than 'This work-week'.";
+    QTest::newRow("no days this week") << "5" << "0" << "The number of days in 'This work-week' must be at least 1.";
+}
+
+void TaxWindowsTest::weeklyDayChecks() {
+    auto w = open<frmWeekly>();
+    QFETCH(QString, normal);
+    QFETCH(QString, week);
+    type(w->numberField("silgEdit21"), normal);
+    type(w->numberField("silgEdit22"), week);
+    QTest::keyClick(w->numberField("silgEdit22"), Qt::Key_Return);
+    QCOMPARE(messages_->shown.size(), 1);
+    QCOMPARE(messages_->last()->title, QStringLiteral("Incorrect Number of Days"));
+    QTEST(messages_->last()->text, "message");
+    QCOMPARE(shown(*w, "sidbEdit1"), QStringLiteral("0.00"));
+}
+
+void TaxWindowsTest::weeklyAndDailyExamples() {
+    auto weekly = open<frmWeekly>();
+    type(weekly->numberField("silgEdit14"), "40");
+    type(weekly->numberField("sidbEdit2"), "2000");
+    type(weekly->numberField("silgEdit21"), "5");
+    type(weekly->numberField("silgEdit22"), "3");
+    QTest::keyClick(weekly->numberField("silgEdit22"), Qt::Key_Return);
+    QCOMPARE(shown(*weekly, "sidbEdit1"), QStringLiteral("305.92"));
+    // left by the focus, the decimal field shows its entry in its format
+    QCOMPARE(weekly->numberField("sidbEdit2")->text(), QStringLiteral("2 000.00"));
+    weekly->close();
+
+    auto daily = open<frmDaily>();
+    type(daily->numberField("silgEdit23"), "40");
+    type(daily->numberField("sidbEdit1"), "100");
+    type(daily->numberField("sidbEdit4"), "500");
+    QTest::keyClick(daily->numberField("sidbEdit4"), Qt::Key_Return);
+    QCOMPARE(shown(*daily, "sidbEdit2"), QStringLiteral("76.28"));
+}
+
+void TaxWindowsTest::afrikaansPrintWritesTheRecordAndOpensTheReport() {
+    auto w = open<frmAnnual>();
+    type(w->numberField("silgEdit1"), "40");
+    type(w->numberField("silgEdit2"), "100000");
+    QTest::keyClick(w->numberField("silgEdit2"), Qt::Key_Return);
+
+    w->findChild<QPushButton*>("cmdPrint")->click();
+    PrintPanel* panel = w->printPanel();
+    QVERIFY(panel->isVisible());
+    type(panel->nameField(), "<b>Thandi</b>");
+    panel->findChild<QRadioButton*>("Option2")->click();
+    panel->viewButton()->click();
+
+    QVERIFY(messages_->shown.isEmpty());
+    QVERIFY(!panel->isVisible());
+    QCOMPARE(context_->state.PrintDestination, std::int16_t{0});
+    const auto read = ReadPrintRecord(*context_, "IRP5Ann");
+    QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
+    QCOMPARE(stored(read.record, "TypeAM").toString(), QStringLiteral("Jaarlikse Inkomste"));
+    QCOMPARE(stored(read.record, "Employee").toString(), QStringLiteral("Vir : <b>Thandi</b>"));
+    QCOMPARE(stored(read.record, "SITE").toString(), QStringLiteral("SIBW"));
+    QCOMPARE(stored(read.record, "SITENum").toDouble(), 2520.0);
+    QCOMPARE(stored(read.record, "TotalNum").toDouble(), 9720.0);
+    QCOMPARE(stored(read.record, "AgeNum").toInt(), 40);
+    QVERIFY(topLevelTitled(
+        QStringLiteral("Annual - To export printout click on the suitcase button or goto Help")));
+}
+
+void TaxWindowsTest::cancelWritesNothing() {
+    auto w = open<frmDaily>();
+    w->findChild<QPushButton*>("cmdPrint")->click();
+    w->printPanel()->cancelButton()->click();
+    QVERIFY(!w->printPanel()->isVisible());
+    const auto read = ReadPrintRecord(*context_, "IRP5Day");
+    QCOMPARE(stored(read.record, "TypeAM").toString(), QString());
+    QVERIFY(!topLevelTitled(QStringLiteral("Daily - To export printout click on the suitcase button or goto Help")));
+}
+
+QTEST_MAIN(TaxWindowsTest)
+#include "test_taxwindows.moc"
+
