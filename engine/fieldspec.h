@@ -57,6 +57,7 @@ struct ResultSpec {
     const char* control;
     const char* label;
     int decimals;  // places shown; 0 marks a whole number
+    bool flag = false;  // a yes/no result, held as 1 or 0
 };
 
 // A Calculate command that refused its inputs: the message box the window

@@ -1,0 +1,75 @@
+// The calculators of nettar-calc: one row per window, naming its input keys
+// (the window's own field descriptions), whether it takes the settings keys,
+// its result keys and the function that runs a fresh model on one record.
+// A later window's calculator is one more row in calculators.cpp.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/fieldspec.h"
+
+namespace nettar::cli {
+
+// One record's inputs after checking, in the order of the calculator's input
+// fields followed by its settings fields. A key the record left out holds the
+// field's start value (settings: the stored value).
+class InputValues {
+public:
+    InputValues() = default;
+    InputValues(std::span<const FieldSpec> inputs, std::span<const FieldSpec> settings);
+
+    std::size_t size() const { return specs_.size(); }
+    const FieldSpec& spec(std::size_t i) const { return *specs_[i]; }
+    // Index of `key`, or -1.
+    int indexOf(std::string_view key) const;
+
+    // Numbers, dates (day serials), flags (0/1) and choices (word index).
+    double number(std::string_view key) const { return numbers_[at(key)]; }
+    const std::string& text(std::string_view key) const { return texts_[at(key)]; }
+
+    void setNumber(std::size_t i, double v) { numbers_[i] = v; }
+    void setText(std::size_t i, std::string v) { texts_[i] = std::move(v); }
+
+private:
+    std::size_t at(std::string_view key) const;
+    std::vector<const FieldSpec*> specs_;
+    std::vector<double> numbers_;
+    std::vector<std::string> texts_;
+};
+
+// Why a record gave no results: the message and the key to blame (may be empty).
+struct Refusal {
+    std::string message;
+    std::string key;
+};
+
+struct Outcome {
+    std::optional<Refusal> refusal;
+    std::vector<double> results;  // in the order of the calculator's results
+};
+
+struct Calculator {
+    const char* name;
+    const char* description;
+    std::span<const FieldSpec> inputs;
+    // The settings keys it takes (empty: none); a key left out takes the value
+    // in the settings store.
+    std::span<const FieldSpec> settings;
+    std::span<const ResultSpec> results;
+    // Runs a fresh model on the checked inputs. Date inputs arrive unchecked
+    // against their range: the model refuses them with the window's message.
+    Outcome (*run)(const InputValues& values);
+};
+
+std::span<const Calculator> calculators();
+const Calculator* findCalculator(std::string_view name);
+
+// The refusal for a Calculate command's message: its text, and the key of the
+// input field at fault when it is one of `inputs`.
+Refusal refusalFor(const CheckFailure& failure, std::span<const FieldSpec> inputs);
+
+}  // namespace nettar::cli

@@ -1,0 +1,656 @@
+#include "cli.h"
+
+#include <QCoreApplication>
+#include <QString>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "cli/calculators.h"
+#include "cli/csv.h"
+#include "engine/dates.h"
+#include "engine/numbers.h"
+#include "shell/appcontext.h"
+#include "shell/settingsstore.h"
+
+namespace nettar::cli {
+
+namespace {
+
+using json = nlohmann::json;
+using Kind = FieldSpec::Kind;
+
+const char* const kUsage =
+    "Usage:\n"
+    "  nettar-calc CALCULATOR [--input FILE] [--format json|jsonl|csv|text] [--data-dir DIR]\n"
+    "  nettar-calc --list [--format json]\n"
+    "  nettar-calc --help | --version\n"
+    "\n"
+    "Works out the figures of a calculator window of Nettar 2009 (tax year 1 March 2008 to\n"
+    "28 February 2009) from inputs given as JSON or CSV.\n"
+    "\n"
+    "Options:\n"
+    "  --input FILE     read the inputs from FILE instead of standard input ('-': standard input)\n"
+    "  --format json    one JSON object of inputs in, one JSON object of results out (default)\n"
+    "  --format jsonl   one JSON object per line; one result or error object per line, in order\n"
+    "  --format csv     a header row of input keys, one row per employee; the output repeats the\n"
+    "                   input columns and adds the result columns and a last column 'error'\n"
+    "  --format text    one JSON object of inputs in; the results as the window shows them\n"
+    "  --data-dir DIR   the folder of the settings store (as the desktop program's option)\n"
+    "  --list           the calculators with their input, settings and result keys\n"
+    "\n"
+    "A key left out takes the window's start value; a settings key left out takes the value in\n"
+    "the settings store. Dates are \"dd/mm/yyyy\" or \"yyyy-mm-dd\".\n"
+    "Exit status: 0 all calculated, 1 at least one input refused, 2 the call could not run.\n";
+
+enum class Format { Json, Jsonl, Csv, Text };
+
+struct Options {
+    std::string calculator;
+    std::optional<std::string> input;
+    Format format = Format::Json;
+    bool formatGiven = false;
+    std::string dataDir;
+    bool list = false;
+    bool help = false;
+    bool version = false;
+};
+
+struct CallError {
+    std::string message;
+};
+
+std::string inQuotes(std::string_view key) { return "\"" + std::string(key) + "\""; }
+
+// ----------------------------------------------------------------- arguments
+
+std::optional<CallError> parseArgs(const std::vector<std::string>& args, Options& o) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        std::string name = a, value;
+        bool hasValue = false;
+        if (a.rfind("--", 0) == 0) {
+            const auto eq = a.find('=');
+            if (eq != std::string::npos) {
+                name = a.substr(0, eq);
+                value = a.substr(eq + 1);
+                hasValue = true;
+            }
+        }
+        auto takeValue = [&]() -> std::optional<CallError> {
+            if (hasValue) return std::nullopt;
+            if (i + 1 >= args.size()) return CallError{"option " + name + " needs a value"};
+            value = args[++i];
+            return std::nullopt;
+        };
+        if (name == "--help" || name == "-h") {
+            o.help = true;
+        } else if (name == "--version") {
+            o.version = true;
+        } else if (name == "--list") {
+            o.list = true;
+        } else if (name == "--input") {
+            if (auto e = takeValue()) return e;
+            o.input = value;
+        } else if (name == "--data-dir") {
+            if (auto e = takeValue()) return e;
+            o.dataDir = value;
+        } else if (name == "--format") {
+            if (auto e = takeValue()) return e;
+            o.formatGiven = true;
+            if (value == "json") o.format = Format::Json;
+            else if (value == "jsonl") o.format = Format::Jsonl;
+            else if (value == "csv") o.format = Format::Csv;
+            else if (value == "text") o.format = Format::Text;
+            else return CallError{"unknown format '" + value + "': use json, jsonl, csv or text"};
+        } else if (a.size() > 1 && a[0] == '-' && a != "-") {
+            return CallError{"unknown option '" + a + "'"};
+        } else if (o.calculator.empty()) {
+            o.calculator = a;
+        } else {
+            return CallError{"more than one calculator named: '" + o.calculator + "' and '" + a + "'"};
+        }
+    }
+    return std::nullopt;
+}
+
+std::string keyList(const Calculator& c) {
+    std::string s;
+    auto add = [&](std::span<const FieldSpec> fields) {
+        for (const FieldSpec& f : fields) s += (s.empty() ? "" : ", ") + std::string(f.key);
+    };
+    add(c.inputs);
+    add(c.settings);
+    return s;
+}
+
+std::string calculatorNames() {
+    std::string s;
+    for (const Calculator& c : calculators()) s += (s.empty() ? "" : ", ") + std::string(c.name);
+    return s;
+}
+
+// ------------------------------------------------------------------ settings
+
+// The settings store, read at most once per run and only when a record leaves
+// a settings key out.
+class StoredSettings {
+public:
+    StoredSettings(std::string dataDir, std::ostream& err) : dataDir_(std::move(dataDir)), err_(err) {}
+
+    const SetupRecord& record() {
+        if (!loaded_) {
+            loaded_ = true;
+            const AppContext ctx(QString::fromStdString(dataDir_));
+            const SettingsStore::LoadResult r = SettingsStore(ctx.settingsDbPath()).load(SetupFields::TaxWindow);
+            record_ = r.record;
+            if (!r.error.isEmpty()) err_ << "nettar-calc: warning: " << r.error.simplified().toStdString() << '\n';
+        }
+        return record_;
+    }
+
+    double value(std::string_view key) {
+        const SetupRecord& r = record();
+        if (key == "employee_pension_pct") return r.PensionCont;
+        if (key == "employer_pension_pct") return r.EmployerPenCont;
+        if (key == "employee_uif_pct") return r.EmployeeUIF;
+        if (key == "employer_uif_pct") return r.EmployerUIF;
+        if (key == "skills_levy_pct") return r.SkillLevy;
+        if (key == "employee_provident_pct") return r.ProvCont;
+        if (key == "employer_provident_pct") return r.EmployerProvCont;
+        return r.UIFLimit;  // uif_monthly_limit
+    }
+
+private:
+    std::string dataDir_;
+    std::ostream& err_;
+    bool loaded_ = false;
+    SetupRecord record_;
+};
+
+// -------------------------------------------------------------- value checks
+
+std::string number(double v) { return formatShortest(v + 0.0); }
+
+std::optional<Refusal> checkNumber(const FieldSpec& f, double v) {
+    const std::string q = inQuotes(f.key);
+    if (!std::isfinite(v)) return Refusal{q + " must be a finite number", f.key};
+    if (f.kind == Kind::Whole && v != std::floor(v)) return Refusal{q + " must be a whole number", f.key};
+    if (f.kind == Kind::Decimal && f.decimals != FieldSpec::AnyPlaces) {
+        const double scale = std::pow(10.0, f.decimals);
+        if (std::nearbyint(v * scale) / scale != v)
+            return Refusal{q + " takes at most " + std::to_string(f.decimals) +
+                               (f.decimals == 1 ? " decimal place" : " decimal places"),
+                           f.key};
+    }
+    const bool low = f.hasLowerBound(), high = f.hasUpperBound();
+    if ((low && v < f.minimum) || (high && v > f.maximum)) {
+        if (low && high)
+            return Refusal{q + " must be between " + number(f.minimum) + " and " + number(f.maximum), f.key};
+        if (high) return Refusal{q + " must be at most " + number(f.maximum), f.key};
+        return Refusal{q + " must be at least " + number(f.minimum), f.key};
+    }
+    return std::nullopt;
+}
+
+std::string choiceList(const FieldSpec& f) {
+    std::string s, words = f.choices ? f.choices : "";
+    std::size_t start = 0;
+    while (start <= words.size()) {
+        const auto bar = words.find('|', start);
+        const std::string w = words.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
+        s += (s.empty() ? "" : ", ") + inQuotes(w);
+        if (bar == std::string::npos) break;
+        start = bar + 1;
+    }
+    return s;
+}
+
+std::optional<double> choiceIndex(const FieldSpec& f, std::string_view word) {
+    const std::string_view words = f.choices ? f.choices : "";
+    std::size_t start = 0;
+    for (int index = 0;; ++index) {
+        const auto bar = words.find('|', start);
+        if (words.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start) == word)
+            return index;
+        if (bar == std::string_view::npos) return std::nullopt;
+        start = bar + 1;
+    }
+}
+
+std::size_t characterCount(std::string_view utf8) {
+    std::size_t n = 0;
+    for (unsigned char c : utf8)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+// Checks a text (a JSON string or a CSV cell) for a date, text or choice field.
+std::optional<Refusal> setFromString(InputValues& values, std::size_t i, std::string_view text) {
+    const FieldSpec& f = values.spec(i);
+    switch (f.kind) {
+    case Kind::Date: {
+        const auto serial = parseDate(text);
+        if (!serial) return Refusal{inQuotes(f.key) + " must be a date, \"dd/mm/yyyy\" or \"yyyy-mm-dd\"", f.key};
+        values.setNumber(i, *serial);
+        return std::nullopt;
+    }
+    case Kind::Text:
+        if (characterCount(text) > static_cast<std::size_t>(f.digits))
+            return Refusal{inQuotes(f.key) + " takes at most " + std::to_string(f.digits) + " characters", f.key};
+        values.setText(i, std::string(text));
+        return std::nullopt;
+    case Kind::Choice:
+        if (const auto index = choiceIndex(f, text)) {
+            values.setNumber(i, *index);
+            return std::nullopt;
+        }
+        return Refusal{inQuotes(f.key) + " must be one of " + choiceList(f), f.key};
+    default:
+        return Refusal{inQuotes(f.key) + " must be a number", f.key};
+    }
+}
+
+std::optional<Refusal> setFromJson(InputValues& values, std::size_t i, const json& v) {
+    const FieldSpec& f = values.spec(i);
+    switch (f.kind) {
+    case Kind::Whole:
+    case Kind::Decimal: {
+        if (!v.is_number()) return Refusal{inQuotes(f.key) + " must be a number", f.key};
+        const double d = v.get<double>();
+        if (auto r = checkNumber(f, d)) return r;
+        values.setNumber(i, d);
+        return std::nullopt;
+    }
+    case Kind::Bool:
+        if (!v.is_boolean()) return Refusal{inQuotes(f.key) + " must be true or false", f.key};
+        values.setNumber(i, v.get<bool>() ? 1 : 0);
+        return std::nullopt;
+    default:
+        if (!v.is_string()) {
+            if (f.kind == Kind::Date)
+                return Refusal{inQuotes(f.key) + " must be a date, \"dd/mm/yyyy\" or \"yyyy-mm-dd\"", f.key};
+            if (f.kind == Kind::Choice) return Refusal{inQuotes(f.key) + " must be one of " + choiceList(f), f.key};
+            return Refusal{inQuotes(f.key) + " must be text", f.key};
+        }
+        return setFromString(values, i, v.get_ref<const std::string&>());
+    }
+}
+
+std::optional<Refusal> setFromCell(InputValues& values, std::size_t i, std::string_view cell) {
+    const FieldSpec& f = values.spec(i);
+    if (f.isNumber()) {
+        const auto d = parseNumberStrict(cell);
+        if (!d) return Refusal{inQuotes(f.key) + " must be a number", f.key};
+        if (auto r = checkNumber(f, *d)) return r;
+        values.setNumber(i, *d);
+        return std::nullopt;
+    }
+    if (f.kind == Kind::Bool) {
+        if (cell == "true" || cell == "false") {
+            values.setNumber(i, cell == "true" ? 1 : 0);
+            return std::nullopt;
+        }
+        return Refusal{inQuotes(f.key) + " must be true or false", f.key};
+    }
+    return setFromString(values, i, cell);
+}
+
+// ------------------------------------------------------------- one record
+
+class Session {
+public:
+    Session(const Calculator& calc, const Options& o, std::ostream& err)
+        : calc_(calc), prototype_(calc.inputs, calc.settings), store_(o.dataDir, err) {}
+
+    const Calculator& calculator() const { return calc_; }
+    InputValues fresh() const { return prototype_; }
+
+    Refusal unknownKey(std::string_view key) const {
+        return {"Unknown key " + inQuotes(key) + "; " + calc_.name + " takes: " + keyList(calc_), std::string(key)};
+    }
+
+    // Fills the settings the record left out from the store, then runs the model.
+    Outcome finish(InputValues& values, const std::vector<bool>& given) {
+        for (std::size_t i = calc_.inputs.size(); i < values.size(); ++i)
+            if (!given[i]) values.setNumber(i, store_.value(values.spec(i).key));
+        Outcome outcome = calc_.run(values);
+        if (!outcome.refusal)
+            for (double r : outcome.results)
+                if (!std::isfinite(r)) return {Refusal{"The inputs give a result too large to compute", ""}, {}};
+        return outcome;
+    }
+
+    Outcome evaluate(const json& object) {
+        if (!object.is_object()) return {Refusal{"The input must be a JSON object of inputs", ""}, {}};
+        InputValues values = fresh();
+        std::vector<bool> given(values.size());
+        for (const auto& [key, value] : object.items()) {
+            const int i = values.indexOf(key);
+            if (i < 0) return {unknownKey(key), {}};
+            if (auto r = setFromJson(values, static_cast<std::size_t>(i), value)) return {std::move(r), {}};
+            given[static_cast<std::size_t>(i)] = true;
+        }
+        return finish(values, given);
+    }
+
+private:
+    const Calculator& calc_;
+    InputValues prototype_;
+    StoredSettings store_;
+};
+
+// ------------------------------------------------------------------ output
+
+void appendResultsJson(std::string& s, const Calculator& c, const Outcome& o) {
+    s.push_back('{');
+    if (o.refusal) {
+        s += "\"error\":" + json(o.refusal->message).dump();
+        if (!o.refusal->key.empty()) s += ",\"key\":" + json(o.refusal->key).dump();
+    } else {
+        for (std::size_t i = 0; i < c.results.size(); ++i) {
+            if (i > 0) s.push_back(',');
+            s.push_back('"');
+            s += c.results[i].key;
+            s += "\":";
+            if (c.results[i].flag)
+                s += o.results[i] != 0 ? "true" : "false";
+            else
+                s += number(o.results[i]);
+        }
+    }
+    s.push_back('}');
+}
+
+std::string resultCell(const ResultSpec& r, double v) {
+    if (r.flag) return v != 0 ? "true" : "false";
+    return number(v);
+}
+
+void writeText(std::ostream& out, const Calculator& c, const Outcome& o) {
+    std::size_t width = 0;
+    for (const ResultSpec& r : c.results)
+        if (*r.control) width = std::max(width, std::string_view(r.label).size());
+    std::vector<std::string> values;
+    std::size_t valueWidth = 0;
+    for (std::size_t i = 0; i < c.results.size(); ++i) {
+        const ResultSpec& r = c.results[i];
+        values.push_back(r.flag ? (o.results[i] != 0 ? "Yes" : "No") : formatNumber(o.results[i], r.decimals));
+        valueWidth = std::max(valueWidth, values.back().size());
+    }
+    for (std::size_t i = 0; i < c.results.size(); ++i) {
+        const ResultSpec& r = c.results[i];
+        if (!*r.control) continue;  // a working value the window does not show
+        std::string line = r.label;
+        line.append(width - line.size() + 2, ' ');
+        line.append(valueWidth - values[i].size(), ' ');
+        out << line << values[i] << '\n';
+    }
+}
+
+void writeList(std::ostream& out, bool asJson) {
+    if (asJson) {
+        json list = json::array();
+        auto fields = [](std::span<const FieldSpec> specs) {
+            json a = json::array();
+            for (const FieldSpec& f : specs) {
+                static const char* const kinds[] = {"whole", "decimal", "date", "text", "bool", "choice"};
+                json o = {{"key", f.key}, {"label", f.label}, {"kind", kinds[static_cast<int>(f.kind)]}};
+                if (f.isNumber()) {
+                    if (f.hasLowerBound()) o["minimum"] = f.minimum;
+                    if (f.hasUpperBound()) o["maximum"] = f.maximum;
+                }
+                if (f.kind == FieldSpec::Kind::Date) o["default"] = formatDate(static_cast<int>(f.start));
+                else if (f.kind != FieldSpec::Kind::Text) o["default"] = f.start;
+                a.push_back(std::move(o));
+            }
+            return a;
+        };
+        for (const Calculator& c : calculators()) {
+            json results = json::array();
+            for (const ResultSpec& r : c.results) results.push_back(r.key);
+            json settings = json::array();
+            for (const FieldSpec& f : c.settings) settings.push_back(f.key);
+            list.push_back({{"name", c.name},
+                            {"description", c.description},
+                            {"inputs", fields(c.inputs)},
+                            {"settings", settings},
+                            {"results", results}});
+        }
+        out << list.dump(2) << '\n';
+        return;
+    }
+    for (const Calculator& c : calculators()) {
+        auto keys = [](auto specs) {
+            std::string s;
+            for (const auto& f : specs) s += (s.empty() ? "" : ", ") + std::string(f.key);
+            return s.empty() ? std::string("(none)") : s;
+        };
+        out << c.name << "\n  " << c.description << "\n  inputs:   " << keys(c.inputs)
+            << "\n  settings: " << keys(c.settings) << "\n  results:  " << keys(c.results) << "\n\n";
+    }
+}
+
+// ----------------------------------------------------------------- formats
+
+// The parser's message without its "[json.exception.parse_error.101] " tag.
+std::string parseMessage(const json::parse_error& e) {
+    std::string what = e.what();
+    if (!what.empty() && what.front() == '[') {
+        const auto end = what.find("] ");
+        if (end != std::string::npos) what.erase(0, end + 2);
+    }
+    return what;
+}
+
+std::filesystem::path pathFromUtf8(const std::string& s) {
+    return std::filesystem::path(std::u8string(s.begin(), s.end()));
+}
+
+// All of the input, or nullopt (with `error`) when the file cannot be read.
+std::optional<std::string> readAll(std::istream& in, std::string& error, const std::string& name) {
+    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad()) {
+        error = "cannot read " + name;
+        return std::nullopt;
+    }
+    return text;
+}
+
+int runJson(Session& s, std::istream& in, std::ostream& out, std::ostream& err, bool asText) {
+    std::string error;
+    const auto text = readAll(in, error, "the input");
+    if (!text) {
+        err << "nettar-calc: " << error << '\n';
+        return ExitCannotRun;
+    }
+    json object;
+    try {
+        object = json::parse(*text);
+    } catch (const json::parse_error& e) {
+        err << "nettar-calc: the input is not JSON: " << parseMessage(e) << '\n';
+        return ExitCannotRun;
+    }
+    const Outcome o = s.evaluate(object);
+    if (asText) {
+        if (o.refusal) {
+            err << "nettar-calc: " << o.refusal->message << '\n';
+            return ExitRefused;
+        }
+        writeText(out, s.calculator(), o);
+        return ExitOk;
+    }
+    std::string line;
+    appendResultsJson(line, s.calculator(), o);
+    line.push_back('\n');
+    out << line;
+    return o.refusal ? ExitRefused : ExitOk;
+}
+
+int runJsonl(Session& s, std::istream& in, std::ostream& out) {
+    bool refused = false;
+    std::string line, result;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        result.clear();
+        // A blank line gives a blank line, so output line n still answers input line n.
+        if (line.find_first_not_of(" \t") == std::string::npos) {
+            out << '\n';
+            continue;
+        }
+        Outcome o;
+        try {
+            o = s.evaluate(json::parse(line));
+        } catch (const json::parse_error& e) {
+            o.refusal = Refusal{"The line is not JSON: " + parseMessage(e), ""};
+        }
+        refused = refused || o.refusal.has_value();
+        appendResultsJson(result, s.calculator(), o);
+        result.push_back('\n');
+        out << result;
+    }
+    return refused ? ExitRefused : ExitOk;
+}
+
+int runCsv(Session& s, std::istream& in, std::ostream& out, std::ostream& err) {
+    std::string error;
+    const auto text = readAll(in, error, "the input");
+    if (!text) {
+        err << "nettar-calc: " << error << '\n';
+        return ExitCannotRun;
+    }
+    CsvReader reader(*text);
+    std::vector<CsvRow> rows;
+    while (auto row = reader.next()) rows.push_back(std::move(*row));
+    if (!reader.error().empty()) {
+        err << "nettar-calc: the input is not CSV: " << reader.error() << '\n';
+        return ExitCannotRun;
+    }
+    if (rows.empty()) {
+        err << "nettar-calc: the input is not CSV: there is no header row of input keys\n";
+        return ExitCannotRun;
+    }
+    const CsvRow& header = rows.front();
+    const Calculator& c = s.calculator();
+    const InputValues names = s.fresh();
+    std::vector<int> column(header.size());
+    std::optional<Refusal> headerProblem;
+    for (std::size_t k = 0; k < header.size(); ++k) {
+        column[k] = names.indexOf(header[k]);
+        if (column[k] < 0 && !headerProblem) headerProblem = s.unknownKey(header[k]);
+        for (std::size_t j = 0; j < k; ++j)
+            if (header[j] == header[k]) {
+                err << "nettar-calc: the header names the key " << inQuotes(header[k]) << " twice\n";
+                return ExitCannotRun;
+            }
+    }
+
+    std::string line;
+    std::vector<std::string_view> cells;
+    for (const std::string& h : header) cells.push_back(h);
+    for (const ResultSpec& r : c.results) cells.push_back(r.key);
+    cells.push_back("error");
+    appendCsvRow(line, cells);
+    out << line;
+
+    bool refused = false;
+    const std::string empty;
+    for (std::size_t n = 1; n < rows.size(); ++n) {
+        const CsvRow& row = rows[n];
+        Outcome o;
+        if (headerProblem) {
+            o.refusal = headerProblem;
+        } else if (row.size() != header.size()) {
+            o.refusal = Refusal{"The row has " + std::to_string(row.size()) + " values; the header has " +
+                                    std::to_string(header.size()) + " keys",
+                                ""};
+        } else {
+            InputValues values = s.fresh();
+            std::vector<bool> given(values.size());
+            for (std::size_t k = 0; k < row.size() && !o.refusal; ++k) {
+                if (row[k].empty()) continue;  // left out: the start value
+                const auto i = static_cast<std::size_t>(column[k]);
+                if (auto r = setFromCell(values, i, row[k])) o.refusal = std::move(r);
+                given[i] = true;
+            }
+            if (!o.refusal) o = s.finish(values, given);
+        }
+        refused = refused || o.refusal.has_value();
+
+        std::vector<std::string> results;
+        cells.clear();
+        for (std::size_t k = 0; k < header.size(); ++k) cells.push_back(k < row.size() ? row[k] : empty);
+        for (std::size_t r = 0; r < c.results.size(); ++r)
+            results.push_back(o.refusal ? std::string() : resultCell(c.results[r], o.results[r]));
+        for (const std::string& r : results) cells.push_back(r);
+        cells.push_back(o.refusal ? std::string_view(o.refusal->message) : std::string_view());
+        line.clear();
+        appendCsvRow(line, cells);
+        out << line;
+    }
+    return refused ? ExitRefused : ExitOk;
+}
+
+}  // namespace
+
+int runCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
+    Options o;
+    if (auto e = parseArgs(args, o)) {
+        err << "nettar-calc: " << e->message << "\nTry 'nettar-calc --help'.\n";
+        return ExitCannotRun;
+    }
+    if (o.help) {
+        out << kUsage;
+        return ExitOk;
+    }
+    if (o.version) {
+        setApplicationIdentity();
+        out << "nettar-calc " << QCoreApplication::applicationVersion().toStdString() << '\n';
+        return ExitOk;
+    }
+    if (o.list) {
+        writeList(out, o.formatGiven && o.format == Format::Json);
+        return ExitOk;
+    }
+    if (o.calculator.empty()) {
+        err << "nettar-calc: name a calculator: " << calculatorNames() << "\nTry 'nettar-calc --help'.\n";
+        return ExitCannotRun;
+    }
+    const Calculator* calc = findCalculator(o.calculator);
+    if (!calc) {
+        err << "nettar-calc: unknown calculator '" << o.calculator << "'; the calculators are: "
+            << calculatorNames() << '\n';
+        return ExitCannotRun;
+    }
+
+    std::ifstream file;
+    std::istream* source = &in;
+    if (o.input && *o.input != "-") {
+        const std::filesystem::path path = pathFromUtf8(*o.input);
+        std::error_code ec;
+        if (std::filesystem::is_directory(path, ec) || (file.open(path, std::ios::binary), !file)) {
+            err << "nettar-calc: cannot read the input file '" << *o.input << "'\n";
+            return ExitCannotRun;
+        }
+        source = &file;
+    }
+
+    setApplicationIdentity();
+    Session session(*calc, o, err);
+    switch (o.format) {
+    case Format::Json: return runJson(session, *source, out, err, false);
+    case Format::Text: return runJson(session, *source, out, err, true);
+    case Format::Jsonl: return runJsonl(session, *source, out);
+    case Format::Csv: return runCsv(session, *source, out, err);
+    }
+    return ExitCannotRun;
+}
+
+}  // namespace nettar::cli

@@ -1,0 +1,87 @@
+#include "csv.h"
+
+namespace nettar::cli {
+
+CsvReader::CsvReader(std::string_view text) : text_(text) {
+    if (text_.substr(0, 3) == "\xEF\xBB\xBF") pos_ = 3;
+}
+
+std::optional<CsvRow> CsvReader::next() {
+    if (!error_.empty()) return std::nullopt;
+    // blank lines carry no record
+    while (pos_ < text_.size() && (text_[pos_] == '\n' || text_[pos_] == '\r')) {
+        if (text_[pos_] == '\n') ++currentLine_;
+        ++pos_;
+    }
+    if (pos_ >= text_.size()) return std::nullopt;
+
+    recordLine_ = currentLine_;
+    CsvRow row;
+    std::string field;
+    while (true) {
+        if (pos_ < text_.size() && text_[pos_] == '"') {
+            const int quoteLine = currentLine_;
+            ++pos_;
+            while (true) {
+                if (pos_ >= text_.size()) {
+                    error_ = "unterminated quoted field starting on line " + std::to_string(quoteLine);
+                    return std::nullopt;
+                }
+                const char c = text_[pos_++];
+                if (c == '"') {
+                    if (pos_ < text_.size() && text_[pos_] == '"') {
+                        field.push_back('"');
+                        ++pos_;
+                        continue;
+                    }
+                    break;
+                }
+                if (c == '\n') ++currentLine_;
+                field.push_back(c);
+            }
+            if (pos_ < text_.size() && text_[pos_] != ',' && text_[pos_] != '\n' && text_[pos_] != '\r') {
+                error_ = "text after a closing quote on line " + std::to_string(currentLine_);
+                return std::nullopt;
+            }
+        } else {
+            const std::size_t end = text_.find_first_of(",\r\n", pos_);
+            const std::size_t stop = end == std::string_view::npos ? text_.size() : end;
+            field.append(text_.substr(pos_, stop - pos_));
+            pos_ = stop;
+        }
+        row.push_back(std::move(field));
+        field.clear();
+        if (pos_ >= text_.size()) break;
+        const char sep = text_[pos_++];
+        if (sep == ',') continue;
+        if (sep == '\r' && pos_ < text_.size() && text_[pos_] == '\n') ++pos_;
+        ++currentLine_;
+        break;
+    }
+    return row;
+}
+
+void appendCsvField(std::string& line, std::string_view field) {
+    const bool quote = field.find_first_of(",\"\r\n") != std::string_view::npos ||
+                       (!field.empty() && (field.front() == ' ' || field.back() == ' '));
+    if (!quote) {
+        line.append(field);
+        return;
+    }
+    line.push_back('"');
+    for (char c : field) {
+        if (c == '"') line.push_back('"');
+        line.push_back(c);
+    }
+    line.push_back('"');
+}
+
+void appendCsvRow(std::string& out, const std::vector<std::string_view>& fields) {
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0) out.push_back(',');
+        appendCsvField(out, fields[i]);
+    }
+    out.append("\r\n");
+}
+
+}  // namespace nettar::cli

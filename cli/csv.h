@@ -1,0 +1,41 @@
+// A small RFC 4180 reader and writer: comma-separated fields, fields in double
+// quotes may hold commas, quotes (doubled) and line breaks; records end with
+// CRLF or LF. Small enough that a library would bring more than it saves.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace nettar::cli {
+
+using CsvRow = std::vector<std::string>;
+
+class CsvReader {
+public:
+    explicit CsvReader(std::string_view text);
+
+    // The next record; nullopt at the end of the text or on malformed input
+    // (then error() says what and where). A UTF-8 byte order mark before the
+    // first record is skipped; blank lines are skipped.
+    std::optional<CsvRow> next();
+    const std::string& error() const { return error_; }
+    // The line the last record returned started on, counting from 1.
+    int line() const { return recordLine_; }
+
+private:
+    std::string_view text_;
+    std::size_t pos_ = 0;
+    int currentLine_ = 1;
+    int recordLine_ = 0;
+    std::string error_;
+};
+
+// Appends one field, quoted when it holds a comma, a quote, a line break or
+// a leading or trailing blank.
+void appendCsvField(std::string& line, std::string_view field);
+// Appends the fields separated by commas, and CRLF.
+void appendCsvRow(std::string& out, const std::vector<std::string_view>& fields);
+
+}  // namespace nettar::cli

@@ -1,0 +1,38 @@
+// nettar-calc: hands the arguments and the standard streams to runCli.
+#include <QCoreApplication>
+#include <QStringList>
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
+#include "cli/cli.h"
+
+int main(int argc, char** argv) {
+#ifdef _WIN32
+    // CSV rows end in CRLF already; text mode would double the CR.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stdin), _O_BINARY);
+#endif
+    QCoreApplication app(argc, argv);  // the database driver plugin is found through it
+    std::ios::sync_with_stdio(false);
+    std::cin.tie(nullptr);
+
+    std::vector<std::string> args;
+    const QStringList arguments = QCoreApplication::arguments();
+    for (qsizetype i = 1; i < arguments.size(); ++i) args.push_back(arguments[i].toStdString());
+
+    const int status = nettar::cli::runCli(args, std::cin, std::cout, std::cerr);
+    std::cout.flush();
+    if (!std::cout) {
+        std::cerr << "nettar-calc: could not write the results\n";
+        return nettar::cli::ExitCannotRun;
+    }
+    return status;
+}
