@@ -62,68 +62,20 @@ QString saveFailed(const QString& path, const QString& reason) {
         .arg(QDir::toNativeSeparators(path), reason);
 }
 
-// Brings an existing, readable database to the shape the program needs: table
-// "Setup" with the eight fields and a first record. Column and table names
-// come from the fixed list above only. Runs inside the caller's transaction.
-bool ensureSchema(QSqlDatabase& db, QSqlError* error) {
-    const bool exists = tableExists(db, kTable, error);
-    if (error->isValid()) return false;
-    QSqlQuery q(db);
-    if (!exists) {
-        QStringList columns;
-        for (const SetupField& f : kAllFields) columns << QStringLiteral("%1 REAL").arg(QLatin1String(f.name));
-        if (!q.exec(QStringLiteral("CREATE TABLE Setup (%1)").arg(columns.join(QStringLiteral(", "))))) {
-            *error = q.lastError();
-            return false;
-        }
-    } else {
-        const QStringList present = tableColumns(db, kTable, error);
-        if (error->isValid()) return false;
-        for (const SetupField& f : kAllFields) {
-            if (present.contains(QLatin1String(f.name), Qt::CaseInsensitive)) continue;
-            if (!q.exec(QStringLiteral("ALTER TABLE Setup ADD COLUMN %1 REAL").arg(QLatin1String(f.name)))) {
-                *error = q.lastError();
-                return false;
-            }
-        }
-    }
-    if (!q.exec(QStringLiteral("SELECT 1 FROM Setup LIMIT 1"))) {
-        *error = q.lastError();
-        return false;
-    }
-    if (q.next()) return true;
-
-    // An empty table gets its one record, holding the statutory defaults.
+QVector<ColumnSpec> setupColumns() {
     const SetupRecord defaults;
-    QStringList names, marks;
-    for (const SetupField& f : kAllFields) {
-        names << QLatin1String(f.name);
-        marks << QStringLiteral("?");
-    }
-    QSqlQuery insert(db);
-    bool ok = insert.prepare(QStringLiteral("INSERT INTO Setup (%1) VALUES (%2)")
-                                 .arg(names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
-    if (ok) {
-        for (const SetupField& f : kAllFields) insert.addBindValue(defaults.*f.member);
-        ok = insert.exec();
-    }
-    if (!ok) {
-        *error = insert.lastError();
-        return false;
-    }
-    return true;
+    QVector<ColumnSpec> columns;
+    for (const SetupField& f : kAllFields)
+        columns.push_back({QLatin1String(f.name), QStringLiteral("REAL"), defaults.*f.member});
+    return columns;
 }
 
-// Runs ensureSchema in a transaction of its own; empty on success.
+// Gives a readable database the table, fields and first record it lacks, in
+// a transaction of its own; empty on success.
 QString repair(QSqlDatabase& db) {
-    QSqlError error;
-    if (!db.transaction()) return describeSqlError(db.lastError());
-    if (!ensureSchema(db, &error) || !db.commit()) {
-        if (!error.isValid()) error = db.lastError();
-        db.rollback();
-        return describeSqlError(error);
-    }
-    return {};
+    const QSqlError error =
+        inTransaction(db, [&](QSqlError* e) { return ensureSingleRecordTable(db, kTable, setupColumns(), e); });
+    return error.isValid() ? describeSqlError(error) : QString();
 }
 
 // A new file holding the table and its first record. A file that could not be
@@ -206,30 +158,18 @@ QString SettingsStore::save(const SetupRecord& record, SetupFields which) const 
     SqlConnection c(path_, false);
     if (!c.isOpen()) return saveFailed(path_, describeSqlError(c.openError()));
     QSqlDatabase& db = c.db();
-    if (!db.transaction()) return saveFailed(path_, describeSqlError(db.lastError()));
-
-    QSqlError error;
-    bool ok = ensureSchema(db, &error);
-    if (ok) {
+    const QSqlError error = inTransaction(db, [&](QSqlError* e) {
         // Only the fields the window uses; the others stay as stored.
-        QStringList assignments;
-        const std::vector<SetupField> fields = fieldsOf(which);
-        for (const SetupField& f : fields) assignments << QStringLiteral("%1 = ?").arg(QLatin1String(f.name));
-        QSqlQuery update(db);
-        ok = update.prepare(QStringLiteral("UPDATE Setup SET %1 WHERE rowid = (SELECT min(rowid) FROM Setup)")
-                                .arg(assignments.join(QStringLiteral(", "))));
-        if (ok) {
-            for (const SetupField& f : fields) update.addBindValue(record.*f.member);
-            ok = update.exec();
+        QStringList columns;
+        QVariantList values;
+        for (const SetupField& f : fieldsOf(which)) {
+            columns << QLatin1String(f.name);
+            values << record.*f.member;
         }
-        if (!ok) error = update.lastError();
-    }
-    if (ok) ok = db.commit();
-    if (!ok) {
-        if (!error.isValid()) error = db.lastError();
-        db.rollback();
-        return saveFailed(path_, describeSqlError(error));
-    }
+        return ensureSingleRecordTable(db, kTable, setupColumns(), e) &&
+               updateFirstRecord(db, kTable, columns, values, e);
+    });
+    if (error.isValid()) return saveFailed(path_, describeSqlError(error));
     return {};
 }
 

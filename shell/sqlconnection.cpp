@@ -86,6 +86,74 @@ QStringList tableColumns(QSqlDatabase& db, const QString& table, QSqlError* erro
     return names;
 }
 
+bool ensureSingleRecordTable(QSqlDatabase& db, const QString& table, const QVector<ColumnSpec>& columns,
+                             QSqlError* error) {
+    const bool exists = tableExists(db, table, error);
+    if (error->isValid()) return false;
+    QSqlQuery q(db);
+    auto run = [&](const QString& sql) {
+        if (q.exec(sql)) return true;
+        *error = q.lastError();
+        return false;
+    };
+    if (!exists) {
+        QStringList defs;
+        for (const ColumnSpec& c : columns) defs << c.name + QLatin1Char(' ') + c.sqlType;
+        if (!run(QStringLiteral("CREATE TABLE %1 (%2)").arg(table, defs.join(QStringLiteral(", "))))) return false;
+    } else {
+        const QStringList present = tableColumns(db, table, error);
+        if (error->isValid()) return false;
+        for (const ColumnSpec& c : columns) {
+            if (present.contains(c.name, Qt::CaseInsensitive)) continue;
+            if (!run(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(table, c.name, c.sqlType))) return false;
+        }
+    }
+    if (!run(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(table))) return false;
+    if (q.next()) return true;
+    q.finish();
+
+    QStringList names, marks;
+    for (const ColumnSpec& c : columns) {
+        names << c.name;
+        marks << QStringLiteral("?");
+    }
+    QSqlQuery insert(db);
+    bool ok = insert.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                 .arg(table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
+    if (ok) {
+        for (const ColumnSpec& c : columns) insert.addBindValue(c.initial);
+        ok = insert.exec();
+    }
+    if (!ok) *error = insert.lastError();
+    return ok;
+}
+
+bool updateFirstRecord(QSqlDatabase& db, const QString& table, const QStringList& columns,
+                       const QVariantList& values, QSqlError* error) {
+    if (columns.isEmpty()) return true;
+    QStringList assignments;
+    for (const QString& c : columns) assignments << c + QStringLiteral(" = ?");
+    QSqlQuery update(db);
+    bool ok = update.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = (SELECT min(rowid) FROM %1)")
+                                 .arg(table, assignments.join(QStringLiteral(", "))));
+    if (ok) {
+        for (const QVariant& v : values) update.addBindValue(v);
+        ok = update.exec();
+    }
+    if (!ok) *error = update.lastError();
+    return ok;
+}
+
+QSqlError inTransaction(QSqlDatabase& db, const std::function<bool(QSqlError*)>& work) {
+    if (!db.transaction()) return db.lastError();
+    QSqlError error;
+    if (work(&error) && db.commit()) return {};
+    if (!error.isValid()) error = db.lastError();
+    db.rollback();
+    if (!error.isValid()) error = QSqlError(QStringLiteral("the change could not be completed"), {}, QSqlError::TransactionError);
+    return error;
+}
+
 bool isDamagedFileError(const QSqlError& error) {
     const int code = primaryCode(error);
     return code == Corrupt || code == NotADatabase;

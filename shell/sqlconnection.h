@@ -7,6 +7,10 @@
 #include <QSqlError>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+#include <functional>
 
 namespace nettar {
 
@@ -40,6 +44,29 @@ QString describeSqlError(const QSqlError& error);
 // On failure *error is set and the result is false / empty.
 bool tableExists(QSqlDatabase& db, const QString& table, QSqlError* error);
 QStringList tableColumns(QSqlDatabase& db, const QString& table, QSqlError* error);
+
+// A column of one of the program's single-record tables.
+struct ColumnSpec {
+    QString name;
+    QString sqlType;   // "REAL", "TEXT", "INTEGER"
+    QVariant initial;  // what a new record holds
+};
+
+// Gives a readable database the table it needs: creates `table` when missing,
+// adds the columns it lacks and, when it holds no record, inserts one holding
+// the initial values. Names are the program's own constants. Call inside a
+// transaction; false with *error set on failure.
+bool ensureSingleRecordTable(QSqlDatabase& db, const QString& table, const QVector<ColumnSpec>& columns,
+                             QSqlError* error);
+
+// Assigns `values` to `columns` of the first record (in table order) of
+// `table`; names are the program's own constants, values are bound.
+bool updateFirstRecord(QSqlDatabase& db, const QString& table, const QStringList& columns,
+                       const QVariantList& values, QSqlError* error);
+
+// Runs `work` in a transaction: committed when it returns true, rolled back
+// (leaving the file as it was) otherwise. Returns the error, invalid on success.
+QSqlError inTransaction(QSqlDatabase& db, const std::function<bool(QSqlError*)>& work);
 
 // True for the errors that mean the file is not a usable database at all.
 bool isDamagedFileError(const QSqlError& error);

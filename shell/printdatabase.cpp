@@ -1,0 +1,256 @@
+#include "printdatabase.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QVariant>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/numbers.h"
+#include "shell/sqlconnection.h"
+
+namespace nettar {
+
+namespace {
+
+constexpr auto T = PrintColumnType::Text;
+constexpr auto D = PrintColumnType::Double;
+constexpr auto I = PrintColumnType::Integer;
+
+QString tr(const char* text) { return QCoreApplication::translate("nettar", text); }
+
+// The employee-tax tables share their head and their tail.
+QVector<PrintColumn> employeeTaxHead() {
+    return {{"TypeAM", T}, {"Employee", T}, {"Age", T},     {"AgeNum", I},     {"Sal", T},
+            {"SalNum", D}, {"DirFees", T},  {"DirFeesNum", D}, {"TravAll", T}};
+}
+
+QVector<PrintColumn> deductions() {
+    return {{"Bonus", T},  {"BonusNum", D},   {"MedExp", T}, {"MedExpNum", D},
+            {"PenCont", T}, {"PenContNum", D}, {"RACont", T}, {"RAContNum", D}};
+}
+
+QVector<PrintColumn> contributions() {
+    return {{"UIFEMPE", T}, {"UIFEMPENum", D}, {"UIFEMPR", T}, {"UIFEMPRNum", D}, {"SDL", T}, {"SDLNum", D}};
+}
+
+QVector<PrintColumn> dates() { return {{"SDate", T}, {"SDateNum", T}, {"EDate", T}, {"EDateNum", T}}; }
+
+QVector<PrintColumn> join(std::initializer_list<QVector<PrintColumn>> parts) {
+    QVector<PrintColumn> out;
+    for (const auto& p : parts) out += p;
+    return out;
+}
+
+QVector<PrintTable> buildCatalogue() {
+    QVector<PrintTable> c;
+    c.push_back({"IRP5Ann", join({employeeTaxHead(), {{"RecBefNum", D}}, deductions(), dates(),
+                                  {{"SITE", T}, {"SITENum", D}, {"PAYE", T}, {"PAYENum", D}, {"Total", T},
+                                   {"TotalNum", D}, {"EOE", T}}})});
+    c.push_back({"IRP5Mon", join({employeeTaxHead(), {{"TravOne", D}, {"TravTwo", D}}, deductions(), dates(),
+                                  {{"Total", T}, {"TotalNum", D}}, contributions(), {{"EOE", T}}})});
+    c.push_back({"IRP5Week", join({employeeTaxHead(), {{"RecBefNum", D}}, deductions(), dates(),
+                                   {{"Total", T}, {"TotalNum", D}}, contributions(), {{"EOE", T}}})});
+    c.push_back({"IRP5Day", join({employeeTaxHead(), {{"RecBefNum", D}}, deductions(),
+                                  {{"Total", T}, {"TotalNum", D}}, contributions(), {{"EOE", T}}})});
+
+    QVector<PrintColumn> pack{
+        {"MonAnn", T},         {"TPName", T},       {"TPAge", D},        {"MonAnnSal", T},   {"NetMonSal", D},
+        {"CompCar", D},        {"CompCarCC", D},    {"TravAll", D},      {"TravAllCC", D},   {"MedAidCont", D},
+        {"MedAidContCC", D},   {"PMems", D},        {"AddBens", D},      {"TaxFreeMedPrint", D},
+        {"OtherTaxFB", D},     {"OtherTaxFBCC", D}, {"PenDeduct", D},    {"PenDeductCC", D}, {"ProvDeduct", D},
+        {"ProvDeductCC", D},   {"RADirective", T},  {"RADeduct", D},     {"MedDeduct", D},   {"UIFCont", D},
+        {"UIFContCC", D},      {"SkillLevy", D},    {"TaxDeduct", D},    {"OEXPTXT", T}};
+    for (int i = 0; i < 4; ++i) {
+        const QString n = QString::number(i);
+        pack += {{"ODedTxt" + n, T}, {"ODedR" + n, T}, {"ODedNum" + n, D}, {"ODedNumCC" + n, D}};
+    }
+    pack += {{"GSal", D}, {"TotCostComp", D}, {"PlusCompCar1", T}, {"PlusCompCar2", T}};
+    c.push_back({"SalPackage", pack});
+
+    c.push_back({"traveldeduction",
+                 {{"TPName", T},  {"CARNO", I},   {"mta01", T},   {"mta04", D},     {"mta05", D},
+                  {"mta06", D},   {"mta07", D},   {"tadeduction", D}, {"MTD", D},   {"MBD", D},
+                  {"mpd", D},     {"mta08", D},   {"mta09", D},   {"mta10", D},     {"mta11", D},
+                  {"mta12", D},   {"mta13", D},   {"totcost", D}, {"pu", D},        {"mta03", D},
+                  {"mta14", D},   {"cv", D},      {"fce", D},     {"fc", D},        {"mc", D},
+                  {"tatc", D},    {"FCDet", T},   {"MCDet", T},   {"DateStart", T}, {"DateEnd", T}}});
+    c.push_back({"compcar",
+                 {{"TPName", T}, {"FBCC1", D}, {"FBCC5", D}, {"FBCC2", T}, {"FBCC3", T}, {"FBANS1", D},
+                  {"FBANS2", D}}});
+    c.push_back({"CarComparison",
+                 {{"TPName", T},    {"PTInc", D},   {"PTComit", D},  {"CarVal", D},    {"TaxAmount", D},
+                  {"TaxAmount2", D}, {"TaxComit1", D}, {"TaxComit2", D}, {"YesNo", T},  {"OrigVal", D},
+                  {"AllRec", D},    {"CloseKM", D}, {"OpenKM", D},   {"BussKM", D},    {"FuelOil", D},
+                  {"RepMain", D},   {"InsLic", D},  {"OtherExp", D}, {"WearTear", D},  {"LeasePay", D},
+                  {"TaxComit3", D}}});
+    c.push_back({"CompHouse",
+                 {{"TPName", T}, {"Salary", D}, {"Rooms", D}, {"Rent", D}, {"Period", D}, {"Amount", D},
+                  {"Furniture", T}, {"Power", T}}});
+    return c;
+}
+
+QVector<ColumnSpec> columnSpecs(const PrintTable& table) {
+    QVector<ColumnSpec> specs;
+    for (const PrintColumn& c : table.columns) {
+        switch (c.type) {
+        case PrintColumnType::Text: specs.push_back({c.name, QStringLiteral("TEXT"), QStringLiteral("")}); break;
+        case PrintColumnType::Double: specs.push_back({c.name, QStringLiteral("REAL"), 0.0}); break;
+        case PrintColumnType::Integer: specs.push_back({c.name, QStringLiteral("INTEGER"), 0}); break;
+        }
+    }
+    return specs;
+}
+
+// The value as its field stores it; an invalid QVariant when it cannot be.
+QVariant storedValue(const PrintValue& value, PrintColumnType type) {
+    if (const auto* text = std::get_if<std::string>(&value)) {
+        if (type == PrintColumnType::Text) return QString::fromStdString(*text);
+        return {};
+    }
+    const double number =
+        std::holds_alternative<double>(value) ? std::get<double>(value) : double(std::get<std::int16_t>(value));
+    switch (type) {
+    case PrintColumnType::Text: return QString::fromStdString(formatShortest(number));
+    case PrintColumnType::Double: return std::isfinite(number) ? QVariant(number) : QVariant();
+    case PrintColumnType::Integer:
+        if (number == std::floor(number) && number >= std::numeric_limits<std::int16_t>::min() &&
+            number <= std::numeric_limits<std::int16_t>::max())
+            return int(number);
+        return {};
+    }
+    return {};
+}
+
+QString typeName(PrintColumnType type) {
+    switch (type) {
+    case PrintColumnType::Text: return tr("a text");
+    case PrintColumnType::Double: return tr("an amount");
+    case PrintColumnType::Integer: return tr("a whole number");
+    }
+    return {};
+}
+
+QString where(const QString& path) { return QDir::toNativeSeparators(path); }
+
+}  // namespace
+
+const PrintColumn* PrintTable::column(const QString& n) const {
+    for (const PrintColumn& c : columns)
+        if (c.name.compare(n, Qt::CaseInsensitive) == 0) return &c;
+    return nullptr;
+}
+
+const QVector<PrintTable>& printCatalogue() {
+    static const QVector<PrintTable> catalogue = buildCatalogue();
+    return catalogue;
+}
+
+const PrintTable* findPrintTable(const QString& name) {
+    for (const PrintTable& t : printCatalogue())
+        if (t.name.compare(name, Qt::CaseInsensitive) == 0) return &t;
+    return nullptr;
+}
+
+QString PrintDatabase::write(const QString& tableName, const PrintRecord& record) const {
+    const auto failed = [&](const QString& reason) {
+        return tr("The print record could not be stored in table \"%1\" of the print database\n%2:\n%3.")
+            .arg(tableName, where(path_), reason);
+    };
+    const PrintTable* table = findPrintTable(tableName);
+    if (!table) return failed(tr("the program has no print table of that name"));
+
+    // Everything is checked before the file is touched, so a bad pair leaves
+    // the last print's record whole. A field named twice keeps its last value,
+    // as assigning in order would.
+    QStringList columns;
+    QVariantList values;
+    for (const auto& [name, value] : record) {
+        const QString fieldName = QString::fromStdString(name);
+        const PrintColumn* column = table->column(fieldName);
+        if (!column) return failed(tr("the table has no field \"%1\"").arg(fieldName));
+        const QVariant stored = storedValue(value, column->type);
+        if (!stored.isValid())
+            return failed(tr("field \"%1\" takes %2; the value given does not fit it")
+                              .arg(column->name, typeName(column->type)));
+        const int seen = columns.indexOf(column->name);
+        if (seen >= 0) {
+            values[seen] = stored;
+        } else {
+            columns << column->name;
+            values << stored;
+        }
+    }
+
+    const bool isNew = !QFileInfo::exists(path_);
+    QSqlError error;
+    {
+        SqlConnection c(path_, isNew);
+        if (!c.isOpen()) return failed(describeSqlError(c.openError()));
+        QSqlDatabase& db = c.db();
+        error = inTransaction(db, [&](QSqlError* e) {
+            if (isNew)
+                for (const PrintTable& t : printCatalogue())
+                    if (!ensureSingleRecordTable(db, t.name, columnSpecs(t), e)) return false;
+            return ensureSingleRecordTable(db, table->name, columnSpecs(*table), e) &&
+                   updateFirstRecord(db, table->name, columns, values, e);
+        });
+    }
+    if (error.isValid()) {
+        // A file this call created and could not finish held nothing before.
+        if (isNew) QFile::remove(path_);
+        return failed(describeSqlError(error));
+    }
+    return {};
+}
+
+PrintDatabase::ReadResult PrintDatabase::read(const QString& tableName) const {
+    ReadResult result;
+    const auto failed = [&](const QString& reason) {
+        return tr("The print record could not be read from table \"%1\" of the print database\n%2:\n%3.")
+            .arg(tableName, where(path_), reason);
+    };
+    const PrintTable* table = findPrintTable(tableName);
+    if (!table) {
+        result.error = failed(tr("the program has no print table of that name"));
+        return result;
+    }
+    SqlConnection c(path_, false);
+    if (!c.isOpen()) {
+        result.error = failed(describeSqlError(c.openError()));
+        return result;
+    }
+    QSqlQuery q(c.db());
+    if (!q.exec(QStringLiteral("SELECT * FROM %1 ORDER BY rowid LIMIT 1").arg(table->name))) {
+        result.error = failed(describeSqlError(q.lastError()));
+        return result;
+    }
+    if (!q.next()) {
+        result.error = failed(tr("the table holds no record"));
+        return result;
+    }
+    const QSqlRecord row = q.record();
+    for (const PrintColumn& column : table->columns) {
+        const int index = row.indexOf(column.name);
+        const QVariant v = index < 0 ? QVariant() : row.value(index);
+        const std::string key = column.name.toStdString();
+        switch (column.type) {
+        case PrintColumnType::Text: result.record.emplace_back(key, v.toString().toStdString()); break;
+        case PrintColumnType::Double: result.record.emplace_back(key, v.toDouble()); break;
+        case PrintColumnType::Integer:
+            result.record.emplace_back(key, static_cast<std::int16_t>(std::clamp(
+                                                v.toInt(), int(std::numeric_limits<std::int16_t>::min()),
+                                                int(std::numeric_limits<std::int16_t>::max()))));
+            break;
+        }
+    }
+    return result;
+}
+
+}  // namespace nettar
