@@ -1,0 +1,140 @@
+#include "reportwindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QIcon>
+#include <QPageLayout>
+#include <QPrintDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include "shell/messages.h"
+#include "shell/reportengine.h"
+
+namespace nettar {
+
+namespace {
+
+const QPageLayout kA4(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
+                      QPageLayout::Millimeter);
+
+struct WaitCursor {
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+}  // namespace
+
+ReportWindow::ReportWindow(const QString& html, const QString& title, const QString& documentName,
+                           QWidget* parent)
+    : QMainWindow(parent),
+      html_(html),
+      documentName_(documentName.isEmpty() ? QStringLiteral("Report") : documentName),
+      printer_(new QPrinter(QPrinter::HighResolution)) {
+    setObjectName(QStringLiteral("ReportWindow"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    // The main window ends the program; an open report does not keep it alive.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setWindowTitle(title);
+
+    printer_->setPageLayout(kA4);
+    printer_->setDocName(documentName_);
+    preview_ = new QPrintPreviewWidget(printer_, this);
+    preview_->setObjectName(QStringLiteral("preview"));
+    preview_->setViewMode(QPrintPreviewWidget::SinglePageView);
+    preview_->setZoomMode(QPrintPreviewWidget::FitToWidth);
+    connect(preview_, &QPrintPreviewWidget::paintRequested, this,
+            [this](QPrinter* printer) { renderReport(html_, printer); });
+    setCentralWidget(preview_);
+
+    auto* bar = addToolBar(tr("Report"));
+    bar->setObjectName(QStringLiteral("reportToolBar"));
+    bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    bar->setMovable(false);
+    auto add = [&](const char* name, const QString& text, const char* icon, const QKeySequence& keys,
+                   auto slot) {
+        auto* action = bar->addAction(QIcon::fromTheme(QLatin1String(icon)), text);
+        action->setObjectName(QLatin1String(name));
+        action->setShortcut(keys);
+        action->setToolTip(keys.isEmpty() ? text : text + QStringLiteral(" (") +
+                                                       keys.toString(QKeySequence::NativeText) +
+                                                       QStringLiteral(")"));
+        connect(action, &QAction::triggered, this, slot);
+        return action;
+    };
+    add("actExportPdf", tr("Export to PDF…"), "document-export", QKeySequence(Qt::CTRL | Qt::Key_E),
+        &ReportWindow::exportWithDialog);
+    add("actPrint", tr("Print…"), "document-print", QKeySequence::Print, &ReportWindow::printWithDialog);
+    bar->addSeparator();
+    add("actPreviousPage", tr("Previous page"), "go-previous", QKeySequence(Qt::Key_PageUp),
+        [this] { preview_->setCurrentPage(preview_->currentPage() - 1); });
+    add("actNextPage", tr("Next page"), "go-next", QKeySequence(Qt::Key_PageDown),
+        [this] { preview_->setCurrentPage(preview_->currentPage() + 1); });
+    bar->addSeparator();
+    add("actZoomIn", tr("Zoom in"), "zoom-in", QKeySequence::ZoomIn, [this] { preview_->zoomIn(); });
+    add("actZoomOut", tr("Zoom out"), "zoom-out", QKeySequence::ZoomOut, [this] { preview_->zoomOut(); });
+    add("actFitWidth", tr("Fit width"), "zoom-fit-width", QKeySequence(Qt::CTRL | Qt::Key_1),
+        [this] { preview_->fitToWidth(); });
+    add("actWholePage", tr("Whole page"), "zoom-fit-best", QKeySequence(Qt::CTRL | Qt::Key_0),
+        [this] { preview_->fitInView(); });
+    bar->addSeparator();
+    add("actClose", tr("Close"), "window-close", QKeySequence(Qt::Key_Escape), [this] { close(); });
+
+    // An A4 page at a readable width, within the screen.
+    QSize size(820, 1000);
+    if (const QScreen* screen = QApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() * 0.9);
+    resize(size);
+}
+
+ReportWindow::~ReportWindow() {
+    delete preview_;  // before the printer it paints on
+    preview_ = nullptr;
+    delete printer_;
+}
+
+QString ReportWindow::exportPdf(const QString& path) {
+    WaitCursor wait;
+    return exportReportPdf(html_, path, windowTitle());
+}
+
+void ReportWindow::exportWithDialog() {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QString path = QFileDialog::getSaveFileName(this, tr("Export to PDF"),
+                                                QDir(folder).filePath(documentName_ + QStringLiteral(".pdf")),
+                                                tr("PDF files (*.pdf)"));
+    if (path.isEmpty()) return;
+    if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) path += QStringLiteral(".pdf");
+    const QString error = exportPdf(path);
+    if (!error.isEmpty()) {
+        messages().show(this, {tr("Export to PDF"), error, Message::Icon::Warning});
+        return;
+    }
+    statusBar()->showMessage(tr("Exported to %1").arg(QDir::toNativeSeparators(path)), 10000);
+}
+
+void ReportWindow::printWithDialog() {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(kA4);
+    printer.setDocName(documentName_);
+    QPrintDialog dialog(&printer, this);
+    dialog.setWindowTitle(tr("Print"));
+    if (dialog.exec() != QDialog::Accepted) return;
+    bool printed = false;
+    {
+        WaitCursor wait;
+        printed = renderReport(html_, &printer) && printer.printerState() != QPrinter::Error;
+    }
+    if (!printed)
+        messages().show(this, {tr("Print"),
+                               tr("The report could not be printed on the printer \"%1\".").arg(printer.printerName()),
+                               Message::Icon::Warning});
+}
+
+}  // namespace nettar

@@ -1,0 +1,40 @@
+// The report window: a page view of one filled report with zoom, export to
+// PDF and print. It is a top-level window of its own, deleted when closed,
+// and does not keep the program running once the main window has closed.
+#pragma once
+
+#include <QMainWindow>
+
+class QPrinter;
+class QPrintPreviewWidget;
+
+namespace nettar {
+
+class ReportWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    // `documentName` suggests the export file name ("Monthly" -> Monthly.pdf).
+    ReportWindow(const QString& html, const QString& title, const QString& documentName,
+                 QWidget* parent = nullptr);
+    ~ReportWindow() override;
+
+    const QString& html() const { return html_; }
+    QPrintPreviewWidget* preview() const { return preview_; }
+
+    // Writes the report to `path` as a PDF; empty on success, else the message
+    // (which the toolbar command also shows).
+    QString exportPdf(const QString& path);
+
+public slots:
+    // The toolbar commands: ask for a file / a printer, then export / print.
+    void exportWithDialog();
+    void printWithDialog();
+
+private:
+    QString html_;
+    QString documentName_;
+    QPrinter* printer_;  // the preview's page setup
+    QPrintPreviewWidget* preview_;
+};
+
+}  // namespace nettar
