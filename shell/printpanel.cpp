@@ -1,0 +1,128 @@
+#include "printpanel.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "shell/appcontext.h"
+#include "shell/fields.h"
+#include "shell/form.h"
+
+namespace nettar {
+
+PrintPanel::PrintPanel(Variant variant, AppContext& context, QWidget* parent, const QString& nameFieldName)
+    : QGroupBox(parent), variant_(variant), context_(context) {
+    setObjectName(variant == Variant::EmployeeTax ? QStringLiteral("fraPrint") : QStringLiteral("Frame1"));
+
+    auto* grid = new QGridLayout(this);
+    const QString caption = variant == Variant::SalaryPackage ? QStringLiteral("Taxpayer's name :(max50Chrs.")
+                                                              : QStringLiteral("Employee name :");
+    name_ = new TextField(nameFieldName, 50, this);
+    auto* nameLabel = makeLabel(caption, this, QStringLiteral("lblPrintName"));
+    nameLabel->setBuddy(name_);
+    grid->addWidget(nameLabel, 0, 0);
+    grid->addWidget(name_, 0, 1);
+    grid->addWidget(makeLabel(QStringLiteral("(max.50 chrs.)"), this, QStringLiteral("lblPrintMax")), 0, 2);
+    connect(name_, &QLineEdit::textChanged, this, &PrintPanel::nameChanged);
+
+    int row = 1;
+    if (variant == Variant::EmployeeTax) {
+        // Radio buttons sharing a parent exclude each other.
+        option1_ = new QRadioButton(QStringLiteral("&English print"), this);
+        option1_->setObjectName(QStringLiteral("Option1"));
+        option1_->setChecked(true);
+        option2_ = new QRadioButton(QStringLiteral("&Afrikaans print"), this);
+        option2_->setObjectName(QStringLiteral("Option2"));
+        auto* options = new QHBoxLayout;
+        options->addWidget(option1_);
+        options->addWidget(option2_);
+        options->addStretch();
+        grid->addLayout(options, row++, 0, 1, 3);
+    }
+
+    cmdPD_ = makeButton(QStringLiteral("cmdPD"), QStringLiteral("P&rint directly to printer"), this);
+    cmdVR_ = makeButton(QStringLiteral("cmdVR"), QStringLiteral("&View/Export report"), this);
+    cmdCancel_ = makeButton(QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"), this);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(cmdPD_);
+    buttons->addWidget(cmdVR_);
+    buttons->addWidget(cmdCancel_);
+    grid->addLayout(buttons, row, 0, 1, 3);
+
+    connect(cmdPD_, &QPushButton::clicked, this, &PrintPanel::printDirectly);
+    connect(cmdVR_, &QPushButton::clicked, this, &PrintPanel::viewReport);
+    connect(cmdCancel_, &QPushButton::clicked, this, &PrintPanel::cancel);
+
+    hide();
+}
+
+QString PrintPanel::name() const { return name_->text(); }
+
+void PrintPanel::open(const QList<QWidget*>& buttons) {
+    for (QWidget* b : buttons) {
+        if (!b) continue;
+        b->setEnabled(false);
+        disabled_.push_back(b);
+    }
+    show();
+    raise();
+}
+
+void PrintPanel::printDirectly() {
+    context_.state.PrintDestination = 1;
+    emit printRequested(1);
+    startPrint();
+}
+
+void PrintPanel::viewReport() {
+    context_.state.PrintDestination = 0;
+    emit printRequested(0);
+    startPrint();
+}
+
+void PrintPanel::cancel() {
+    finish();
+    emit cancelled();
+}
+
+void PrintPanel::startPrint() {
+    // A message shown by the print procedure runs a nested event loop; the
+    // panel's buttons must not start a second print meanwhile.
+    cmdPD_->setEnabled(false);
+    cmdVR_->setEnabled(false);
+    cmdCancel_->setEnabled(false);
+    bool run = true;
+    switch (variant_) {
+    case Variant::EmployeeTax:
+        if (option1_->isChecked())
+            printLanguage_ = 0;
+        else if (option2_->isChecked())
+            printLanguage_ = 1;
+        else
+            run = false;
+        break;
+    case Variant::SalaryPackage: break;
+    case Variant::VehicleHousing: context_.state.PrintLanguage = 0; break;
+    }
+    if (run && procedure_) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        procedure_();
+        QApplication::restoreOverrideCursor();
+    }
+    cmdPD_->setEnabled(true);
+    cmdVR_->setEnabled(true);
+    cmdCancel_->setEnabled(true);
+    finish();
+}
+
+void PrintPanel::finish() {
+    hide();
+    for (const QPointer<QWidget>& b : disabled_)
+        if (b) b->setEnabled(true);
+    disabled_.clear();
+    emit closed();
+}
+
+}  // namespace nettar

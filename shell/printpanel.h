@@ -1,0 +1,93 @@
+// The print panel of a calculator window: a name box, the language choice of
+// the employee-tax windows, and the three commands "P&rint directly to
+// printer", "&View/Export report" and "&Cancel". The window supplies its
+// print procedure; the panel sets PrintDestination, runs it under the
+// hourglass and hides itself.
+#pragma once
+
+#include <QGroupBox>
+#include <QList>
+#include <QPointer>
+
+#include <functional>
+
+class QPushButton;
+class QRadioButton;
+
+namespace nettar {
+
+class AppContext;
+class TextField;
+
+class PrintPanel : public QGroupBox {
+    Q_OBJECT
+public:
+    enum class Variant {
+        EmployeeTax,     // fraPrint: name, "&English print" / "&Afrikaans print"
+        SalaryPackage,   // Frame1: taxpayer's name
+        VehicleHousing,  // Frame1: employee name; prints in English only
+    };
+
+    // `nameFieldName` is the name box's object name: "Text1" unless the window
+    // uses another ("Text2" in the company house window, "Text3" in the car
+    // allowance window).
+    PrintPanel(Variant variant, AppContext& context, QWidget* parent,
+               const QString& nameFieldName = QStringLiteral("Text1"));
+
+    Variant variant() const { return variant_; }
+
+    // The window's print procedure (AnnualPrint, SalPackPrint, ...).
+    void setPrintProcedure(std::function<void()> procedure) { procedure_ = std::move(procedure); }
+
+    // The Print button's common part: shows the panel in front of the other
+    // controls and disables `buttons` until the panel closes (the salary-package
+    // windows pass cmdOk, cmdCalculate, cmdSettings and cmdRAExpl).
+    void open(const QList<QWidget*>& buttons = {});
+
+    // The text of the name box; kept while the window is open.
+    QString name() const;
+    TextField* nameField() const { return name_; }
+
+    // 0 English, 1 Afrikaans: the choice at the last print (employee-tax
+    // windows); 0 for the other variants.
+    int printLanguage() const { return printLanguage_; }
+
+    QPushButton* printButton() const { return cmdPD_; }
+    QPushButton* viewButton() const { return cmdVR_; }
+    QPushButton* cancelButton() const { return cmdCancel_; }
+
+public slots:
+    // cmdPD / cmdVR: PrintDestination 1 / 0, then StartPrint.
+    void printDirectly();
+    void viewReport();
+    // cmdCancel: hides the panel; nothing is written or printed.
+    void cancel();
+
+signals:
+    // Emitted with the destination just set, before the print procedure runs.
+    void printRequested(int destination);
+    // Every keystroke in the name box (the employee-tax windows keep the name).
+    void nameChanged(const QString& name);
+    void cancelled();
+    // The panel has been hidden (after a print or Cancel); the window may
+    // resize itself.
+    void closed();
+
+private:
+    void startPrint();
+    void finish();  // hides the panel and gives the buttons back
+
+    Variant variant_;
+    AppContext& context_;
+    std::function<void()> procedure_;
+    TextField* name_ = nullptr;
+    QRadioButton* option1_ = nullptr;
+    QRadioButton* option2_ = nullptr;
+    QPushButton* cmdPD_ = nullptr;
+    QPushButton* cmdVR_ = nullptr;
+    QPushButton* cmdCancel_ = nullptr;
+    QList<QPointer<QWidget>> disabled_;
+    int printLanguage_ = 0;
+};
+
+}  // namespace nettar

@@ -1,0 +1,136 @@
+#include "setuppanel.h"
+
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPushButton>
+
+#include "shell/appcontext.h"
+#include "shell/fields.h"
+#include "shell/form.h"
+#include "shell/messages.h"
+
+namespace nettar {
+
+namespace {
+
+struct FieldSpec {
+    const char* objectName;
+    const char* caption;
+    double SetupRecord::*member;
+    bool percent;
+    bool zeroWhenLeftEmpty;  // the lose-focus rule, in the salary-package windows
+};
+
+// Panel order. The employee-tax windows show the UIF limit before the levy.
+const FieldSpec kPackageFields[] = {
+    {"numPenContPerc", "Employee pension contribution", &SetupRecord::PensionCont, true, true},
+    {"numPenPercentage", "Employer's pension contribution", &SetupRecord::EmployerPenCont, true, true},
+    {"numEmpEUIF", "Employee UIF portion", &SetupRecord::EmployeeUIF, true, true},
+    {"numEmpRUIF", "Employer UIF portion", &SetupRecord::EmployerUIF, true, true},
+    {"numSkillPercent", "Skills levy", &SetupRecord::SkillLevy, true, true},
+    {"numProvContPerc", "Employee provident contribution", &SetupRecord::ProvCont, true, false},
+    {"numCCProvContPerc", "Employer's provident contribution", &SetupRecord::EmployerProvCont, true, false},
+    {"numUIFLimit", "UIF monthly limit", &SetupRecord::UIFLimit, false, false},
+};
+
+const FieldSpec kTaxWindowFields[] = {
+    {"numEmpEUIF", "Employee UIF portion", &SetupRecord::EmployeeUIF, true, false},
+    {"numEmpRUIF", "Employer UIF portion", &SetupRecord::EmployerUIF, true, false},
+    {"numUIFLimit", "UIF monthly limit", &SetupRecord::UIFLimit, false, false},
+    {"numSkillPercent", "Skills levy", &SetupRecord::SkillLevy, true, false},
+};
+
+}  // namespace
+
+SetupPanel::SetupPanel(SetupFields fields, AppContext& context, QWidget* parent)
+    : QGroupBox(QStringLiteral("Setup"), parent), fields_(fields), context_(context) {
+    setObjectName(QStringLiteral("Frame3"));
+    auto* grid = new QGridLayout(this);
+    const auto add = [&](const FieldSpec& spec) {
+        const int row = rows_.size();
+        auto* field = spec.percent
+                          ? new NumberField(QLatin1String(spec.objectName), 3, 3, 0, 100, this)
+                          : new NumberField(QLatin1String(spec.objectName), 0, 6, 0, 999999, this);
+        field->setZeroWhenLeftEmpty(spec.zeroWhenLeftEmpty);
+        auto* label = makeLabel(QLatin1String(spec.caption), this);
+        label->setBuddy(field);
+        grid->addWidget(label, row, 0);
+        if (spec.percent)
+            grid->addWidget(makeLabel(QStringLiteral("%"), this), row, 3);
+        else
+            grid->addWidget(makeLabel(QStringLiteral("  R"), this), row, 1);
+        grid->addWidget(field, row, 2);
+        const auto member = spec.member;
+        connect(field, &NumberField::valueChanged, this, [this, member](double v) {
+            values_.*member = v;
+            emit valuesChanged(values_);
+        });
+        rows_.push_back({field, member});
+    };
+    if (fields == SetupFields::SalaryPackage)
+        for (const FieldSpec& spec : kPackageFields) add(spec);
+    else
+        for (const FieldSpec& spec : kTaxWindowFields) add(spec);
+
+    ok_ = makeButton(QStringLiteral("cmdSetupOK"), QStringLiteral("O&K"), this);
+    connect(ok_, &QPushButton::clicked, this, &SetupPanel::confirm);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok_);
+    grid->addLayout(buttons, rows_.size(), 0, 1, 4);
+
+    setValues(values_);
+    hide();
+}
+
+SetupRecord SetupPanel::load() {
+    const auto loaded = SettingsStore(context_.settingsDbPath()).load(fields_);
+    if (!loaded.error.isEmpty()) messages().show(window(), {tr("Settings"), loaded.error, Message::Icon::Warning});
+    setValues(loaded.record);
+    return values_;
+}
+
+void SetupPanel::setValues(const SetupRecord& values) {
+    values_ = values;
+    for (const Row& row : rows_) row.field->setValue(values.*row.member);
+}
+
+NumberField* SetupPanel::field(const QString& objectName) const {
+    for (const Row& row : rows_)
+        if (row.field->objectName() == objectName) return row.field;
+    return nullptr;
+}
+
+void SetupPanel::open(const QList<QWidget*>& buttons) {
+    show();
+    raise();
+    for (QWidget* b : buttons) {
+        if (!b) continue;
+        b->setEnabled(false);
+        disabled_.push_back(b);
+    }
+    if (!rows_.isEmpty()) rows_.first().field->setFocus(Qt::OtherFocusReason);
+}
+
+bool SetupPanel::confirm() {
+    for (const Row& row : rows_)
+        if (!row.field->commit()) return false;
+
+    const QString error = SettingsStore(context_.settingsDbPath()).save(values_, fields_);
+    if (!error.isEmpty())
+        messages().show(window(), {tr("Settings not saved"),
+                                   error + QLatin1Char('\n') +
+                                       tr("The rates on the panel are used until this window is closed."),
+                                   Message::Icon::Warning});
+    hide();
+    for (const QPointer<QWidget>& b : disabled_)
+        if (b) b->setEnabled(true);
+    disabled_.clear();
+    emit closed();
+    QCoreApplication::processEvents();
+    if (calculate_) calculate_();
+    return error.isEmpty();
+}
+
+}  // namespace nettar

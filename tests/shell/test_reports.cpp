@@ -1,0 +1,414 @@
+// The print database, the layout fill, the renderer and the report window:
+// a record written and read back, refused records, layouts found without
+// regard to case, every layout showing its table's fields, a PDF holding the
+// record's labels and figures, and the failures reported with a message.
+#include <QCryptographicHash>
+#include <QDirIterator>
+#include <QPointer>
+#include <QPrintPreviewWidget>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+#include "shell/appcontext.h"
+#include "shell/messages.h"
+#include "shell/printdatabase.h"
+#include "shell/reportengine.h"
+#include "shell/reportwindow.h"
+
+using namespace nettar;
+
+namespace {
+
+// What MonthlyPrint writes for an English print.
+PrintRecord monthlyRecord(const std::string& name) {
+    return {
+        {"TypeAM", std::string("Monthly Check")},
+        {"Employee", " For : " + name},
+        {"Age", std::string("Age : ")},
+        {"AgeNum", std::int16_t(40)},
+        {"Sal", std::string("Remuneration/salary")},
+        {"SalNum", 10000.0},
+        {"DirFees", std::string("Commissions")},
+        {"DirFeesNum", 1500.5},
+        {"TravAll", std::string("Travel allowance ")},
+        {"TravOne", 2000.0},
+        {"TravTwo", 1200.0},
+        {"Bonus", std::string("Bonus")},
+        {"BonusNum", 0.0},
+        {"MedExp", std::string("Medical expenses")},
+        {"MedExpNum", 0.0},
+        {"PenCont", std::string("Allowable pension contributions")},
+        {"PenContNum", 750.0},
+        {"RACont", std::string("Allowable R/A contributions")},
+        {"RAContNum", 0.0},
+        {"SDate", std::string("Start date")},
+        {"SDateNum", std::string("01/03/2008")},
+        {"EDate", std::string("End date")},
+        {"EDateNum", std::string("31/03/2008")},
+        {"Total", std::string("Total")},
+        {"TotalNum", 1234567.891},
+        {"UIFEMPE", std::string("U.I.F. contribution employee")},
+        {"UIFEMPENum", 100.0},
+        {"UIFEMPR", std::string("U.I.F. contribution employer")},
+        {"UIFEMPRNum", 100.0},
+        {"SDL", std::string("S.D.L.")},
+        {"SDLNum", 115.25},
+        {"EOE", std::string("(E.& O.E.)")},
+    };
+}
+
+QString toText(const PrintValue& v) {
+    if (const auto* s = std::get_if<std::string>(&v)) return QStringLiteral("text:") + QString::fromStdString(*s);
+    if (const auto* d = std::get_if<double>(&v)) return QStringLiteral("double:") + QString::number(*d, 'g', 17);
+    return QStringLiteral("int:") + QString::number(std::get<std::int16_t>(v));
+}
+
+QString valueOf(const PrintRecord& record, const std::string& field) {
+    for (const auto& [name, value] : record)
+        if (name == field) return toText(value);
+    return QStringLiteral("(absent)");
+}
+
+QByteArray fileHash(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+void writeFile(const QString& path, const QByteArray& content) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(content);
+}
+
+// The text of a PDF, laid out as on the page; empty when pdftotext is missing.
+QString pdfText(const QString& pdf) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QList<ReportWindow*> reportWindows() {
+    QList<ReportWindow*> out;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* r = qobject_cast<ReportWindow*>(w)) out << r;
+    return out;
+}
+
+}  // namespace
+
+class ReportsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void printRecordIsWrittenAndReadBack();
+    void refusedRecordLeavesTheStoredOneWhole_data();
+    void refusedRecordLeavesTheStoredOneWhole();
+    void damagedPrintDatabaseIsReportedAndLeftWhole();
+    void fillEscapesEveryValueAndFormatsAmounts();
+    void layoutsAreFoundWithoutRegardToCase_data();
+    void layoutsAreFoundWithoutRegardToCase();
+    void everyShippedLayoutShowsEveryFieldOfItsTable();
+    void layoutRendersToPdfWithTheRecordsLabelsAndFigures();
+    void reportWindowOpensWithTheTitleAndExports();
+    void launchFailuresAreReported_data();
+    void launchFailuresAreReported();
+
+private:
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<AppContext> context_;
+    std::unique_ptr<RecordingMessages> messages_;
+};
+
+void ReportsTest::init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    context_ = std::make_unique<AppContext>(dir_->path());
+    messages_ = std::make_unique<RecordingMessages>();
+}
+
+void ReportsTest::cleanup() {
+    for (ReportWindow* w : reportWindows()) delete w;
+    messages_.reset();
+    context_.reset();
+    dir_.reset();
+}
+
+void ReportsTest::printRecordIsWrittenAndReadBack() {
+    QVERIFY(WritePrintRecord(*context_, nullptr, QStringLiteral("IRP5Mon"), monthlyRecord("Jan")));
+    QVERIFY(messages_->shown.isEmpty());
+
+    // A number for a text field is stored as its text (the Afrikaans weekly
+    // print writes the week's days as a number into EDateNum).
+    QVERIFY(WritePrintRecord(*context_, nullptr, QStringLiteral("IRP5Week"),
+                             {{"EDateNum", 5.0}, {"AgeNum", std::int16_t(70)}, {"SalNum", std::int16_t(3)}}));
+
+    const auto monthly = ReadPrintRecord(*context_, QStringLiteral("IRP5Mon"));
+    QCOMPARE(monthly.error, QString());
+    for (const auto& [name, value] : monthlyRecord("Jan"))
+        QCOMPARE(valueOf(monthly.record, name), toText(value));
+
+    const auto weekly = ReadPrintRecord(*context_, QStringLiteral("IRP5Week"));
+    QCOMPARE(valueOf(weekly.record, "EDateNum"), QStringLiteral("text:5"));
+    QCOMPARE(valueOf(weekly.record, "AgeNum"), QStringLiteral("int:70"));
+    QCOMPARE(valueOf(weekly.record, "SalNum"), QStringLiteral("double:3"));
+    QCOMPARE(valueOf(weekly.record, "TypeAM"), QStringLiteral("text:"));  // never written
+
+    // A print overwrites the one record in place; fields it does not name keep
+    // what the last print left.
+    QVERIFY(WritePrintRecord(*context_, nullptr, QStringLiteral("irp5mon"), {{"SalNum", 20000.0}}));
+    const auto again = ReadPrintRecord(*context_, QStringLiteral("IRP5Mon"));
+    QCOMPARE(valueOf(again.record, "SalNum"), QStringLiteral("double:20000"));
+    QCOMPARE(valueOf(again.record, "Employee"), QStringLiteral("text: For : Jan"));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("count"));
+        db.setDatabaseName(context_->printDbPath());
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        for (const PrintTable& t : printCatalogue()) {
+            QVERIFY(q.exec(QStringLiteral("SELECT count(*) FROM %1").arg(t.name)) && q.next());
+            QVERIFY2(q.value(0).toInt() == 1, qPrintable(t.name));
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("count"));
+}
+
+void ReportsTest::refusedRecordLeavesTheStoredOneWhole_data() {
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("kind");  // 0 text, 1 double, 2 int16
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("table outside the catalogue") << "IRP5Mon; DROP TABLE IRP5Mon" << "SalNum" << 1
+                                                 << "no print table of that name";
+    QTest::newRow("field outside the table") << "IRP5Mon" << "SalNum = 0, Sal" << 1 << "has no field";
+    QTest::newRow("text into an amount field") << "IRP5Mon" << "SalNum" << 0 << "takes an amount";
+    QTest::newRow("fraction into a whole-number field") << "IRP5Mon" << "AgeNum" << 1 << "takes a whole number";
+}
+
+void ReportsTest::refusedRecordLeavesTheStoredOneWhole() {
+    QFETCH(QString, table);
+    QFETCH(QString, field);
+    QFETCH(int, kind);
+    QFETCH(QString, message);
+
+    QVERIFY(WritePrintRecord(*context_, nullptr, QStringLiteral("IRP5Mon"), monthlyRecord("Jan")));
+    const QByteArray before = fileHash(context_->printDbPath());
+
+    const PrintValue value = kind == 0   ? PrintValue(std::string("abc"))
+                             : kind == 1 ? PrintValue(40.5)
+                                         : PrintValue(std::int16_t(1));
+    // The good pair first: a refusal must not leave half a record behind.
+    const PrintRecord record{{"Sal", std::string("changed")}, {field.toStdString(), value}};
+    QVERIFY(!WritePrintRecord(*context_, nullptr, table, record));
+    QCOMPARE(messages_->shown.size(), 1);
+    QVERIFY2(messages_->last()->text.contains(message), qPrintable(messages_->last()->text));
+    QVERIFY2(messages_->last()->text.contains(QDir::toNativeSeparators(context_->printDbPath())),
+             qPrintable(messages_->last()->text));
+    QCOMPARE(fileHash(context_->printDbPath()), before);
+}
+
+void ReportsTest::damagedPrintDatabaseIsReportedAndLeftWhole() {
+    writeFile(context_->printDbPath(), QByteArray("not a database, but someone's notes\n").repeated(50));
+    const QByteArray before = fileHash(context_->printDbPath());
+
+    QVERIFY(!WritePrintRecord(*context_, nullptr, QStringLiteral("IRP5Mon"), monthlyRecord("Jan")));
+    QCOMPARE(messages_->shown.size(), 1);
+    const QString text = messages_->last()->text;
+    QVERIFY2(text.contains(QDir::toNativeSeparators(context_->printDbPath())), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("damaged")), qPrintable(text));
+    QCOMPARE(fileHash(context_->printDbPath()), before);
+}
+
+void ReportsTest::fillEscapesEveryValueAndFormatsAmounts() {
+    const QString layout = QStringLiteral(
+        "[{{Name}}|{{{Name}}}|{{&Name}}] [{{Sal}}|{{Sal_0}}|{{Sal_1}}] [{{Neg}}] [{{Age}}] "
+        "{{#has_Name}}named{{/has_Name}}{{#has_Zero}}zero{{/has_Zero}}{{^has_Empty}}empty{{/has_Empty}}");
+    const PrintRecord record{{"Name", std::string("<b>Smith & Sons</b>")},
+                             {"Sal", 1234567.891},
+                             {"Neg", -0.5},
+                             {"Age", std::int16_t(65)},
+                             {"Zero", 0.0},
+                             {"Empty", std::string()}};
+    const FilledReport filled = fillLayout(layout, record);
+    QCOMPARE(filled.error, QString());
+    const QString name = QStringLiteral("&lt;b&gt;Smith &amp; Sons&lt;/b&gt;");
+    QCOMPARE(filled.html, QStringLiteral("[%1|%1|%1] [1 234 567.89|1 234 568|1 234 567.9] [-0.50] [65] namedempty")
+                              .arg(name));
+
+    QVERIFY(!fillLayout(QStringLiteral("{{#open}} never closed"), record).error.isEmpty());
+}
+
+void ReportsTest::layoutsAreFoundWithoutRegardToCase_data() {
+    QTest::addColumn<QString>("reportFile");
+    QTest::addColumn<QString>("override");  // file put into <data>/reports, or empty
+    QTest::addColumn<QString>("fromOverride");
+
+    QTest::newRow("catalogue name") << "\\Monthly.rpt" << "" << "";
+    QTest::newRow("other case") << "\\MONTHLY.RPT" << "" << "";
+    QTest::newRow("folders in the name are dropped") << "..\\..\\Monthly.rpt" << "" << "";
+    QTest::newRow("override in the data folder, any case") << "\\Monthly.rpt" << "monthly.HTML" << "monthly.HTML";
+    QTest::newRow("override of another report") << "\\Weekly.rpt" << "Monthly.html" << "";
+}
+
+void ReportsTest::layoutsAreFoundWithoutRegardToCase() {
+    QFETCH(QString, reportFile);
+    QFETCH(QString, override);
+    QFETCH(QString, fromOverride);
+
+    const QString reports = dir_->filePath(QStringLiteral("reports"));
+    if (!override.isEmpty()) writeFile(QDir(reports).filePath(override), "<p>{{SalNum}}</p>");
+    const Layout layout = findLayout(context_->dataDir(), reportFile);
+    QCOMPARE(layout.error, QString());
+    if (fromOverride.isEmpty()) {
+        QVERIFY2(layout.source.startsWith(QStringLiteral(":/reports/")), qPrintable(layout.source));
+        QVERIFY(!layout.html.isEmpty());
+    } else {
+        QCOMPARE(layout.source, QDir(reports).filePath(fromOverride));
+        QCOMPARE(layout.html, QStringLiteral("<p>{{SalNum}}</p>"));
+    }
+}
+
+void ReportsTest::everyShippedLayoutShowsEveryFieldOfItsTable() {
+    static const QRegularExpression tag(QStringLiteral(R"(\{\{\s*[#^/&{]?\s*([A-Za-z0-9_]+))"));
+    QStringList layouts;
+    for (QDirIterator it(QStringLiteral(":/reports")); it.hasNext();) layouts << it.next();
+    for (const QString required : {"Annual.html", "Monthly.html", "Weekly.html", "Daily.html"})
+        QVERIFY2(layouts.contains(QStringLiteral(":/reports/") + required), qPrintable(required));
+
+    for (const QString& path : layouts) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString html = QString::fromUtf8(file.readAll());
+        const PrintTable* table = findPrintTable(layoutTable(html));
+        QVERIFY2(table, qPrintable(path + QStringLiteral(": names no catalogue table")));
+
+        QSet<QString> used;
+        for (auto m = tag.globalMatch(html); m.hasNext();) used << m.next().captured(1);
+        for (const PrintColumn& c : table->columns)
+            QVERIFY2(used.contains(c.name), qPrintable(path + QStringLiteral(" does not show ") + c.name));
+        for (QString name : used) {
+            name.remove(QRegularExpression(QStringLiteral("^has_|_[01]$")));
+            QVERIFY2(table->column(name), qPrintable(path + QStringLiteral(" shows a field its table lacks: ") + name));
+        }
+    }
+}
+
+void ReportsTest::layoutRendersToPdfWithTheRecordsLabelsAndFigures() {
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    QVERIFY(WritePrintRecord(*context_, nullptr, QStringLiteral("IRP5Mon"), monthlyRecord("<b>Jan</b> & Co")));
+    const PreparedReport report = prepareReport(*context_, QStringLiteral("\\Monthly.rpt"));
+    QCOMPARE(report.error, QString());
+    QCOMPARE(report.table, QStringLiteral("IRP5Mon"));
+
+    const QString pdf = dir_->filePath(QStringLiteral("out/Monthly.pdf"));
+    QDir().mkpath(QFileInfo(pdf).path());
+    QCOMPARE(exportReportPdf(report.html, pdf, QStringLiteral("Monthly")), QString());
+    const QString text = pdfText(pdf);
+    QVERIFY2(!text.isEmpty(), "pdftotext read nothing");
+
+    // Label and figure on one line, in the window's number format; the name
+    // exactly as typed.
+    const QStringList lines{
+        QStringLiteral("Monthly Check"),
+        QStringLiteral("For : <b>Jan</b> & Co\\s+Age : 40"),
+        QStringLiteral("Remuneration/salary\\s+R\\s+10 000.00"),
+        QStringLiteral("Commissions\\s+R\\s+1 500.50"),
+        QStringLiteral("Travel allowance\\s+R\\s+2 000.00\\s+60 %: R 1 200.00"),
+        QStringLiteral("Allowable pension contributions\\s+R\\s+750.00"),
+        QStringLiteral("Start date\\s+01/03/2008"),
+        QStringLiteral("End date\\s+31/03/2008"),
+        QStringLiteral("Total\\s+R\\s+1 234 567.89"),
+        QStringLiteral("U.I.F. contribution employee\\s+R\\s+100.00"),
+        QStringLiteral("S.D.L.\\s+R\\s+115.25"),
+        QStringLiteral("\\(E.& O.E.\\)"),
+    };
+    for (const QString& line : lines)
+        QVERIFY2(text.contains(QRegularExpression(line)), qPrintable(line + QStringLiteral("\nnot in:\n") + text));
+}
+
+void ReportsTest::reportWindowOpensWithTheTitleAndExports() {
+    const QString title =
+        QStringLiteral("Monthly - To export printout click on the suitcase button or goto Help");
+    QVERIFY(WritePrintRecord(*context_, nullptr, QStringLiteral("IRP5Mon"), monthlyRecord("Jan")));
+    context_->state.PrintDestination = 0;
+    QVERIFY(LaunchReport(*context_, nullptr, QStringLiteral("\\Monthly.rpt"), title));
+    QVERIFY(messages_->shown.isEmpty());
+
+    const QList<ReportWindow*> windows = reportWindows();
+    QCOMPARE(windows.size(), 1);
+    QPointer<ReportWindow> window = windows.first();
+    QCOMPARE(window->windowTitle(), title);
+    QVERIFY(window->isVisible());
+    QVERIFY(window->isWindow());
+    QVERIFY(!window->testAttribute(Qt::WA_QuitOnClose));
+    QVERIFY(window->preview()->pageCount() >= 1);
+
+    // Export from the window; a failed export leaves the earlier file whole.
+    const QString pdf = dir_->filePath(QStringLiteral("Monthly.pdf"));
+    QCOMPARE(window->exportPdf(pdf), QString());
+    QVERIFY(QFileInfo(pdf).size() > 0);
+    const QByteArray before = fileHash(pdf);
+    const QString blocked = dir_->filePath(QStringLiteral("no/such/folder/Monthly.pdf"));
+    const QString error = window->exportPdf(blocked);
+    QVERIFY2(error.contains(QDir::toNativeSeparators(blocked)), qPrintable(error));
+    QCOMPARE(fileHash(pdf), before);
+
+    // Closing deletes it: nothing is left behind by a report that was looked at.
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(window.isNull());
+}
+
+void ReportsTest::launchFailuresAreReported_data() {
+    QTest::addColumn<int>("situation");
+    QTest::addColumn<QString>("reportFile");
+    QTest::addColumn<QStringList>("mentions");
+
+    // 0: no layout; 1: layout naming no table; 2: no print database;
+    // 3: damaged print database; 4: printing with no printer set up.
+    const QString reports = QStringLiteral("reports");
+    QTest::newRow("layout file missing") << 0 << "\\Nope.rpt" << QStringList{"Nope.html", reports};
+    QTest::newRow("layout names no print table") << 1 << "\\Monthly.rpt" << QStringList{"Monthly.html", "print table"};
+    QTest::newRow("print database missing") << 2 << "\\Monthly.rpt" << QStringList{"Crysprin.db", "does not exist"};
+    QTest::newRow("print database damaged") << 3 << "\\Monthly.rpt" << QStringList{"Crysprin.db", "damaged"};
+    QTest::newRow("no printer") << 4 << "\\Monthly.rpt" << QStringList{"no printer"};
+}
+
+void ReportsTest::launchFailuresAreReported() {
+    QFETCH(int, situation);
+    QFETCH(QString, reportFile);
+    QFETCH(QStringList, mentions);
+
+    if (situation != 2 && situation != 3)
+        QVERIFY(WritePrintRecord(*context_, nullptr, QStringLiteral("IRP5Mon"), monthlyRecord("Jan")));
+    if (situation == 1) writeFile(dir_->filePath(QStringLiteral("reports/Monthly.html")), "<p>{{SalNum}}</p>");
+    if (situation == 3) writeFile(context_->printDbPath(), "garbage");
+    context_->state.PrintDestination = situation == 4 ? 1 : 0;
+    if (situation == 4 && !QPrinterInfo::defaultPrinter().isNull())
+        QSKIP("this machine has a default printer; printing would use it");
+
+    QVERIFY(!LaunchReport(*context_, nullptr, reportFile, QStringLiteral("title")));
+    QCOMPARE(messages_->shown.size(), 1);
+    for (const QString& m : mentions)
+        QVERIFY2(messages_->last()->text.contains(m), qPrintable(m + QStringLiteral(" not in: ") + messages_->last()->text));
+    QVERIFY(reportWindows().isEmpty());
+}
+
+QTEST_MAIN(ReportsTest)
+#include "test_reports.moc"
