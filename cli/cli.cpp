@@ -286,6 +286,12 @@ std::optional<Refusal> setFromJson(InputValues& values, std::size_t i, const jso
 
 std::optional<Refusal> setFromCell(InputValues& values, std::size_t i, std::string_view cell) {
     const FieldSpec& f = values.spec(i);
+    if (f.kind != Kind::Text) {
+        // spreadsheets pad cells; only free text keeps its blanks
+        const auto first = cell.find_first_not_of(" \t");
+        cell = first == std::string_view::npos ? std::string_view() : cell.substr(first);
+        cell = cell.substr(0, cell.find_last_not_of(" \t") + 1);
+    }
     if (f.isNumber()) {
         const auto d = parseNumberStrict(cell);
         if (!d) return Refusal{inQuotes(f.key) + " must be a number", f.key};
@@ -349,11 +355,17 @@ private:
 
 // ------------------------------------------------------------------ output
 
+// A JSON string; bytes that are not UTF-8 (a parser message may quote them)
+// become U+FFFD instead of stopping the output.
+std::string jsonString(const std::string& s) {
+    return json(s).dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
 void appendResultsJson(std::string& s, const Calculator& c, const Outcome& o) {
     s.push_back('{');
     if (o.refusal) {
-        s += "\"error\":" + json(o.refusal->message).dump();
-        if (!o.refusal->key.empty()) s += ",\"key\":" + json(o.refusal->key).dump();
+        s += "\"error\":" + jsonString(o.refusal->message);
+        if (!o.refusal->key.empty()) s += ",\"key\":" + jsonString(o.refusal->key);
     } else {
         for (std::size_t i = 0; i < c.results.size(); ++i) {
             if (i > 0) s.push_back(',');
@@ -441,7 +453,8 @@ void writeList(std::ostream& out, bool asJson) {
 // ----------------------------------------------------------------- formats
 
 // The parser's message without its "[json.exception.parse_error.101] " tag.
-std::string parseMessage(const json::parse_error& e) {
+// Numbers beyond the range of a double come as out_of_range, not parse_error.
+std::string parseMessage(const json::exception& e) {
     std::string what = e.what();
     if (!what.empty() && what.front() == '[') {
         const auto end = what.find("] ");
@@ -474,8 +487,8 @@ int runJson(Session& s, std::istream& in, std::ostream& out, std::ostream& err, 
     json object;
     try {
         object = json::parse(*text);
-    } catch (const json::parse_error& e) {
-        err << "nettar-calc: the input is not JSON: " << parseMessage(e) << '\n';
+    } catch (const json::exception& e) {
+        err << "nettar-calc: the input cannot be read as JSON: " << parseMessage(e) << '\n';
         return ExitCannotRun;
     }
     const Outcome o = s.evaluate(object);
@@ -508,8 +521,8 @@ int runJsonl(Session& s, std::istream& in, std::ostream& out) {
         Outcome o;
         try {
             o = s.evaluate(json::parse(line));
-        } catch (const json::parse_error& e) {
-            o.refusal = Refusal{"The line is not JSON: " + parseMessage(e), ""};
+        } catch (const json::exception& e) {
+            o.refusal = Refusal{"The line cannot be read as JSON: " + parseMessage(e), ""};
         }
         refused = refused || o.refusal.has_value();
         appendResultsJson(result, s.calculator(), o);
@@ -575,7 +588,8 @@ int runCsv(Session& s, std::istream& in, std::ostream& out, std::ostream& err) {
             InputValues values = s.fresh();
             std::vector<bool> given(values.size());
             for (std::size_t k = 0; k < row.size() && !o.refusal; ++k) {
-                if (row[k].empty()) continue;  // left out: the start value
+                // left out: the start value
+                if (row[k].find_first_not_of(" \t") == std::string::npos) continue;
                 const auto i = static_cast<std::size_t>(column[k]);
                 if (auto r = setFromCell(values, i, row[k])) o.refusal = std::move(r);
                 given[i] = true;

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <exception>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -28,7 +29,15 @@ int main(int argc, char** argv) {
     const QStringList arguments = QCoreApplication::arguments();
     for (qsizetype i = 1; i < arguments.size(); ++i) args.push_back(arguments[i].toStdString());
 
-    const int status = nettar::cli::runCli(args, std::cin, std::cout, std::cerr);
+    int status = nettar::cli::ExitCannotRun;
+    try {
+        status = nettar::cli::runCli(args, std::cin, std::cout, std::cerr);
+    } catch (const std::exception& e) {
+        // A fault of the program itself: say so rather than abort.
+        std::cout.flush();
+        std::cerr << "nettar-calc: internal error: " << e.what() << '\n';
+        return nettar::cli::ExitCannotRun;
+    }
     std::cout.flush();
     if (!std::cout) {
         std::cerr << "nettar-calc: could not write the results\n";

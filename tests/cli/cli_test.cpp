@@ -125,7 +125,7 @@ TEST_F(CliTest, ScaleGoodAndBadInput) {
     const CliRun notJson = calc("scale", "taxable_income=5");
     EXPECT_EQ(notJson.status, 2);
     EXPECT_EQ(notJson.out, "");
-    EXPECT_NE(notJson.err.find("the input is not JSON"), std::string::npos) << notJson.err;
+    EXPECT_NE(notJson.err.find("the input cannot be read as JSON"), std::string::npos) << notJson.err;
 }
 
 // The figures of nettar-calc are those of the window's model, to the last bit,
@@ -280,25 +280,30 @@ TEST_F(CliTest, JsonLinesAnswerLineForLineAndGoOnAfterABadLine) {
         "{\"remuneration\":\n"
         "\n"
         "{\"start_date\":\"30/04/2008\",\"end_date\":\"01/05/2008\"}\n"
+        "{\"remuneration\":1e400}\n"
+        "{\"name\":\"\xff\"}\n"
         "{\"remuneration\":20000}";
     const CliRun r = calc("monthly", input, "jsonl");
     EXPECT_EQ(r.status, 1);
     std::istringstream lines(r.out);
     std::vector<std::string> out;
     for (std::string l; std::getline(lines, l);) out.push_back(l);
-    ASSERT_EQ(out.size(), 5u) << r.out;
+    ASSERT_EQ(out.size(), 7u) << r.out;
+    auto error = [&](std::size_t n) { return json::parse(out[n])["error"].get<std::string>(); };
     EXPECT_EQ(json::parse(out[0])["uif_employee"], 150);  // 1.5 % of 10 000 from the store
-    EXPECT_EQ(json::parse(out[1])["error"].get<std::string>().rfind("The line is not JSON: ", 0), 0u) << out[1];
+    EXPECT_EQ(error(1).rfind("The line cannot be read as JSON: ", 0), 0u) << out[1];
     EXPECT_EQ(out[2], "");
-    EXPECT_EQ(json::parse(out[3])["error"], "The Start and End dates entered must be for the same Month");
-    EXPECT_EQ(json::parse(out[4])["uif_employee"], 150);  // capped at the stored limit of 10 000
+    EXPECT_EQ(error(3), "The Start and End dates entered must be for the same Month");
+    EXPECT_EQ(error(4).rfind("The line cannot be read as JSON: number overflow", 0), 0u) << out[4];
+    EXPECT_EQ(error(5).rfind("The line cannot be read as JSON: ", 0), 0u) << out[5];  // not UTF-8
+    EXPECT_EQ(json::parse(out[6])["uif_employee"], 150);  // capped at the stored limit of 10 000
 }
 
 TEST_F(CliTest, CsvRepeatsTheInputColumnsAndAddsResultsAndError) {
     const std::string input =
         "remuneration,\"age\",end_date,uif_monthly_limit\r\n"
         "10000,40,15/03/2008,12000\r\n"
-        "\"10 000\",40,,\r\n"
+        "\"10 000\",40 , 31/03/2008 ,\r\n"
         "5000,40.5,,\r\n"
         "5000,40\r\n";
     const CliRun r = calc("monthly", input, "csv");
@@ -392,7 +397,8 @@ TEST_F(CliTest, CallsThatCannotRun) {
         {{"scale", "--input"}, "{}", "option --input needs a value"},
         {{"scale", "--input", missing}, "{}", "cannot read the input file"},
         {{"scale", "--input", dataDir}, "{}", "cannot read the input file"},
-        {{"scale"}, "{\"taxable_income\": 1", "the input is not JSON"},
+        {{"scale"}, "{\"taxable_income\": 1", "the input cannot be read as JSON"},
+        {{"scale"}, "{\"taxable_income\": 1e400}", "the input cannot be read as JSON: number overflow"},
         {{"monthly", "--format", "csv"}, "age,\"open\n40,1\n", "the input is not CSV: unterminated quoted field"},
         {{"monthly", "--format", "csv"}, "", "there is no header row"},
         {{"monthly", "--format", "csv"}, "age,age\n1,2\n", "the header names the key \"age\" twice"},
