@@ -168,7 +168,7 @@ QString describeSqlError(const QSqlError& error) {
         break;
     case Busy:
     case Locked:
-        what = QCoreApplication::translate("nettar", "the file is in use by another program (locked)");
+        what = QCoreApplication::translate("nettar", "the file is in use by another program");
         break;
     case ReadOnly:
         what = QCoreApplication::translate("nettar", "the file or its folder is read-only");
