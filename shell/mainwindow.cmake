@@ -1,1 +1,17 @@
-# main window, About window, help prompt, help browser
+# Main window, About window, help prompt, help browser and the help file.
+target_sources(nettar_shell PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/windowkind.h
+    ${CMAKE_CURRENT_LIST_DIR}/mainwindow.cpp ${CMAKE_CURRENT_LIST_DIR}/mainwindow.h
+    ${CMAKE_CURRENT_LIST_DIR}/about.cpp ${CMAKE_CURRENT_LIST_DIR}/about.h
+    ${CMAKE_CURRENT_LIST_DIR}/helpprompt.cpp ${CMAKE_CURRENT_LIST_DIR}/helpprompt.h
+    ${CMAKE_CURRENT_LIST_DIR}/helpbrowser.cpp ${CMAKE_CURRENT_LIST_DIR}/helpbrowser.h
+    ${CMAKE_CURRENT_LIST_DIR}/calculatorlauncher.cpp ${CMAKE_CURRENT_LIST_DIR}/calculatorlauncher.h
+)
+# The About window's version line comes from the project's version.
+set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/about.cpp PROPERTIES COMPILE_DEFINITIONS
+    "NETTAR_VERSION_MAJOR=${PROJECT_VERSION_MAJOR};NETTAR_VERSION_MINOR=${PROJECT_VERSION_MINOR};NETTAR_VERSION_PATCH=${PROJECT_VERSION_PATCH}")
+qt_add_resources(nettar_shell nettar_help
+    PREFIX /help
+    BASE ${CMAKE_CURRENT_LIST_DIR}/help
+    FILES ${CMAKE_CURRENT_LIST_DIR}/help/nettar2009.html
+)

@@ -1,0 +1,107 @@
+// MDIForm1, the program's one top-level window: the menu bar, the child
+// windows inside its client area (at most one of each kind), the start-up
+// sequence, Initialise All and the shut-down.
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QTime>
+
+#include <functional>
+#include <memory>
+
+#include "shell/calculatorlauncher.h"
+#include "shell/windowkind.h"
+#include "shell/about.h"
+
+class QMdiArea;
+class QMdiSubWindow;
+class QPrinter;
+
+namespace nettar {
+
+class AppContext;
+class CalculatorForm;
+class HelpBrowser;
+class frmF1;
+
+class MDIForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    static QString caption() { return QStringLiteral("Nettar 2009"); }
+
+    // The table says which windows exist and how they are opened; the
+    // About-at-start-up preference is read here, from the data folder.
+    MDIForm1(AppContext& context, WindowTable table, QWidget* parent = nullptr);
+    ~MDIForm1() override;
+
+    // The load of the main window: centres and shows it, resets the shared
+    // state, sets the paths, shows the About window when the preference says
+    // so and the "F1 for Help" prompt when the minute is a multiple of 5.
+    void startUp();
+
+    // Opens the window of the kind (or brings the open one to the front,
+    // untouched) and cascades when its kind does. Returns the window, or
+    // nullptr for an unknown kind or a window that could not be created.
+    CalculatorForm* openWindow(const QString& formName);
+    // The open window of the kind, or nullptr.
+    CalculatorForm* findWindow(const QString& formName) const;
+    QMdiSubWindow* subWindow(const QString& formName) const;
+
+    // Menu commands.
+    void initialiseAll();     // "&Initialise All"
+    void printerSetup();      // "&Printer Setup"
+    void startCalculator();   // "&MS-Calculator"
+    void showHelpContents();  // "C&ontents"
+    void showAbout();         // "&About Nettar2009..."
+    // F1: the help page of the window being worked in.
+    void showHelpForActiveWindow();
+    void showHelp(const QString& topic);
+    // Cascades the open child windows without resizing them.
+    void cascade();
+
+    frmAbout* aboutWindow() const;
+    frmF1* helpPrompt() const;
+    HelpBrowser* helpBrowser() const;
+    QMdiArea* mdiArea() const { return area_; }
+    AppContext& context() { return context_; }
+    AboutPreference& aboutPreference() { return aboutPreference_; }
+    const WindowTable& windowTable() const { return table_; }
+    // The printer chosen in Printer Setup, kept for the whole run.
+    QPrinter& printer();
+    CalculatorLauncher& calculatorLauncher() { return calculator_; }
+
+    // The clock whose minute decides on the help prompt (tests set their own).
+    using Clock = std::function<QTime()>;
+    void setClock(Clock clock) { clock_ = std::move(clock); }
+    // The printer-setup dialog (tests replace it so that nothing blocks).
+    using PrinterSetupDialog = std::function<void(QPrinter&, QWidget* parent)>;
+    void setPrinterSetupDialog(PrinterSetupDialog dialog) { printerSetupDialog_ = std::move(dialog); }
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void buildMenus();
+    QMdiSubWindow* addChild(QWidget* form, Qt::WindowFlags buttons);
+    void bringToFront(QMdiSubWindow* sub);
+    // Centred horizontally in the client area, top at a quarter of the height difference.
+    void placeAtStart(QMdiSubWindow* sub);
+    QMdiSubWindow* openAbout();
+    int kindIndex(const QString& formName) const;
+
+    AppContext& context_;
+    WindowTable table_;
+    QMdiArea* area_ = nullptr;
+    QVector<QPointer<QMdiSubWindow>> open_;  // one slot per row of the table
+    QPointer<QMdiSubWindow> about_;
+    QPointer<QMdiSubWindow> prompt_;
+    QPointer<HelpBrowser> help_;
+    AboutPreference aboutPreference_;
+    std::unique_ptr<QPrinter> printer_;
+    CalculatorLauncher calculator_;
+    Clock clock_;
+    PrinterSetupDialog printerSetupDialog_;
+};
+
+}  // namespace nettar
