@@ -1,0 +1,31 @@
+// nettar: the desktop program.
+#include <QApplication>
+#include <QCommandLineParser>
+
+#include "app/windowtable.h"
+#include "shell/appcontext.h"
+#include "shell/mainwindow.h"
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    nettar::setApplicationIdentity();
+    QApplication::setApplicationDisplayName(nettar::MDIForm1::caption());
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Employees' tax and salary package calculator for the tax year 1 March 2008 to 28 February 2009."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption dataDir(QStringLiteral("data-dir"),
+                                     QStringLiteral("Keep settings, prints and preferences in DIR "
+                                                    "(default: %1).")
+                                         .arg(nettar::AppContext::defaultDataDir()),
+                                     QStringLiteral("DIR"));
+    parser.addOption(dataDir);
+    parser.process(app);
+
+    nettar::AppContext context(parser.value(dataDir));
+    nettar::MDIForm1 window(context, nettar::nettarWindowTable());
+    window.startUp();
+    return app.exec();
+}

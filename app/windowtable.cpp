@@ -1,0 +1,50 @@
+#include "windowtable.h"
+
+#include "app/placeholderform.h"
+
+namespace nettar {
+
+WindowTable nettarWindowTable() {
+    constexpr bool Cascade = true;
+    constexpr bool Stay = false;
+    WindowTable table;
+    table.menus = {
+        {QStringLiteral("mnuNettar"), QStringLiteral("&Nettar")},
+        {QStringLiteral("mnuZOza"), QStringLiteral("F&orwardTax")},
+        {QStringLiteral("mnuTaxCalc"), QStringLiteral("&TaxCalcs")},
+        {QStringLiteral("mnuCarCalcs"), QStringLiteral("&Car Calculations")},
+        {QStringLiteral("mnuCompHouse"), QStringLiteral("Co&mpany House")},
+    };
+    // The order in which "&Initialise All" closes the windows.
+    // clang-format off
+    table.kinds = {
+        {"frmAnnual", "Annual", "mnuTaxCalc", "mnuAnnual", "&Annual", Stay, "annual",
+         placeholderFor("Annual")},
+        {"frmMonthly", "Monthly", "mnuTaxCalc", "mnuMonthly", "&Monthly", Stay, "monthly",
+         placeholderFor("Monthly")},
+        {"frmWeekly", "Weekly", "mnuTaxCalc", "mnuWeekly", "&Weekly", Stay, "weekly",
+         placeholderFor("Weekly")},
+        {"frmDaily", "Daily", "mnuTaxCalc", "mnuDaily", "&Daily", Stay, "daily",
+         placeholderFor("Daily")},
+        {"frmCompCar", "Company Motor Vehicle", "mnuCarCalcs", "mnuCompCar", "&Company car", Cascade, "company-car",
+         placeholderFor("Company Motor Vehicle")},
+        {"frmCarAll1", "Travel Allowance", "mnuCarCalcs", "mnuCarAll1", "Car Allowance", Cascade, "travel-allowance",
+         placeholderFor("Travel Allowance")},
+        {"frmCarComparison", "Car Comparison", "mnuCarCalcs", "mnuCarComparison", "Car Comparison", Cascade,
+         "car-comparison", placeholderFor("Car Comparison")},
+        {"frmCompHouse", "Company House", "mnuCompHouse", "", "", Cascade, "company-house",
+         placeholderFor("Company House")},
+        {"frmNettarMon", "Nettar : Monthly Calculation", "mnuNettar", "mnuNettarMon", "&Monthly", Cascade,
+         "nettar-monthly", placeholderFor("Nettar : Monthly Calculation")},
+        {"frmNettarAnn", "Nettar : Annual Calculation", "mnuNettar", "mnuNettarAnn", "&Annual", Cascade,
+         "nettar-annual", placeholderFor("Nettar : Annual Calculation")},
+        {"frmZOzaMon", "ZarizerOdu : Monthly Calculation", "mnuZOza", "mnuZOzaMon", "&Monthly", Cascade,
+         "forward-monthly", placeholderFor("ZarizerOdu : Monthly Calculation")},
+        {"frmZOzaAnn", "ZarizerOdu : Annual Calculation", "mnuZOza", "mnuZOzaAnn", "&Annual", Cascade,
+         "forward-annual", placeholderFor("ZarizerOdu : Annual Calculation")},
+    };
+    // clang-format on
+    return table;
+}
+
+}  // namespace nettar
