@@ -1,1 +1,10 @@
 # main window tests
+nettar_qt_test(test_mainwindow ${CMAKE_CURRENT_SOURCE_DIR}/test_mainwindow.cpp)
+target_link_libraries(test_mainwindow PRIVATE nettar_app)
+
+# The desktop program answers --version without opening a window.
+add_test(NAME nettar_version COMMAND nettar --version)
+set_tests_properties(nettar_version PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    PASS_REGULAR_EXPRESSION "1\\.01\\.000"
+    TIMEOUT 30)
