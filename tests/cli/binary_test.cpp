@@ -40,10 +40,14 @@ TEST(NettarCalcBinary, MonthlyBatchThroughStandardStreams) {
     EXPECT_EQ(r.err, "");
 }
 
-TEST(NettarCalcBinary, VersionAndABadCall) {
+TEST(NettarCalcBinary, HelpVersionAndABadCall) {
     const Result version = runCalc({"--version"}, "");
     EXPECT_EQ(version.status, 0);
     EXPECT_TRUE(version.out.startsWith("nettar-calc ")) << version.out.toStdString();
+
+    const Result help = runCalc({"--help"}, "");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(help.out.startsWith("Usage:")) << help.out.toStdString();
 
     const Result bad = runCalc({"no-such-calculator"}, "{}");
     EXPECT_EQ(bad.status, 2);
