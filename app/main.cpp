@@ -1,6 +1,7 @@
 // nettar: the desktop program.
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
 
 #include "app/windowtable.h"
 #include "shell/appcontext.h"
@@ -24,7 +25,9 @@ int main(int argc, char* argv[]) {
     parser.addOption(dataDir);
     parser.process(app);
 
-    nettar::AppContext context(parser.value(dataDir));
+    QString folder = parser.value(dataDir);
+    if (!folder.isEmpty()) folder = QDir(folder).absolutePath();  // so messages name the real place
+    nettar::AppContext context(folder);
     nettar::MDIForm1 window(context, nettar::nettarWindowTable());
     window.startUp();
     return app.exec();

@@ -16,7 +16,7 @@ QUrl HelpBrowser::topicUrl(const QString& topic) {
 
 HelpBrowser::HelpBrowser(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("helpBrowser"));
-    setWindowTitle(QStringLiteral("Nettar 2009 Help"));
+    setWindowTitle(QStringLiteral("Help - Nettar 2009"));
 
     browser_ = new QTextBrowser(this);
     browser_->setObjectName(QStringLiteral("helpText"));

@@ -59,7 +59,8 @@ private:
         QMetaObject::invokeMethod(this, [this] { refit(); }, Qt::QueuedConnection);
     }
     void refit() {
-        if (form_) form_->adjustSize();
+        // A form laid out by hand keeps the size it gave itself.
+        if (form_ && form_->layout()) form_->adjustSize();
         fit();
     }
     void fit() {
