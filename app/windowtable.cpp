@@ -1,6 +1,7 @@
 #include "windowtable.h"
 
 #include "app/placeholderform.h"
+#include "employee_tax/taxwindows.h"
 
 namespace nettar {
 
@@ -19,13 +20,13 @@ WindowTable nettarWindowTable() {
     // clang-format off
     table.kinds = {
         {"frmAnnual", "Annual", "mnuTaxCalc", "mnuAnnual", "&Annual", Stay, "annual",
-         placeholderFor("Annual")},
+         [](AppContext& c) -> CalculatorForm* { return new frmAnnual(c); }},
         {"frmMonthly", "Monthly", "mnuTaxCalc", "mnuMonthly", "&Monthly", Stay, "monthly",
-         placeholderFor("Monthly")},
+         [](AppContext& c) -> CalculatorForm* { return new frmMonthly(c); }},
         {"frmWeekly", "Weekly", "mnuTaxCalc", "mnuWeekly", "&Weekly", Stay, "weekly",
-         placeholderFor("Weekly")},
+         [](AppContext& c) -> CalculatorForm* { return new frmWeekly(c); }},
         {"frmDaily", "Daily", "mnuTaxCalc", "mnuDaily", "&Daily", Stay, "daily",
-         placeholderFor("Daily")},
+         [](AppContext& c) -> CalculatorForm* { return new frmDaily(c); }},
         {"frmCompCar", "Company Motor Vehicle", "mnuCarCalcs", "mnuCompCar", "&Company car", Cascade, "company-car",
          placeholderFor("Company Motor Vehicle")},
         {"frmCarAll1", "Travel Allowance", "mnuCarCalcs", "mnuCarAll1", "Car Allowance", Cascade, "travel-allowance",

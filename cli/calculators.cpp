@@ -2,10 +2,7 @@
 
 #include <stdexcept>
 
-#include "employee_tax/annual.h"
-#include "employee_tax/daily.h"
-#include "employee_tax/monthly.h"
-#include "employee_tax/weekly.h"
+#include "employee_tax/bindings.h"
 #include "engine/scale.h"
 
 namespace nettar::cli {
@@ -56,65 +53,25 @@ Outcome runScale(const InputValues& v) {
 
 // --------------------------------------------------- employee-tax windows
 
-void readCommon(EmployeeTaxInput& in, const InputValues& v) {
-    in.age = static_cast<std::int16_t>(v.number("age"));
-    in.remuneration = v.number("remuneration");
-    in.commissions = v.number("commissions");
-    in.bonus = v.number("bonus");
-    in.travelAllowance = v.number("travel_allowance");
-    in.medicalAid = v.number("medical_aid");
-    in.pension = v.number("pension");
-    in.retirementAnnuity = v.number("retirement_annuity");
+// A window's model run on the inputs: each input key and settings key goes to
+// the model as the window's fields send it, then the Calculate command.
+template <class Model>
+Outcome runModel(const InputValues& v, std::span<const FieldSpec> fields, std::span<const ResultSpec> results) {
+    Model m;
+    for (const FieldSpec& f : fields) setInput(m, f.key, v.number(f.key));
+    for (const FieldSpec& f : taxWindowSetupFields())
+        if (v.indexOf(f.key) >= 0) setSettingsValue(m, f.key, v.number(f.key));
+    if (auto failure = m.calculate()) return {refusalFor(*failure, fields), {}};
+    std::vector<double> values;
+    values.reserve(results.size());
+    for (const ResultSpec& r : results) values.push_back(resultValue(m, r.key));
+    return {std::nullopt, std::move(values)};
 }
 
-WorkingSettings readSettings(const InputValues& v) {
-    return {v.number("employee_uif_pct"), v.number("employer_uif_pct"), v.number("skills_levy_pct"),
-            v.number("uif_monthly_limit")};
-}
-
-Outcome runAnnual(const InputValues& v) {
-    AnnualModel m;
-    readCommon(m.input, v);
-    m.input.startDate = static_cast<int>(v.number("start_date"));
-    m.input.endDate = static_cast<int>(v.number("end_date"));
-    if (auto failure = m.calculate()) return {refusalFor(*failure, annualFields()), {}};
-    return {std::nullopt, {m.result.site, m.result.paye, m.result.total}};
-}
-
-Outcome runMonthly(const InputValues& v) {
-    MonthlyModel m;
-    readCommon(m.input, v);
-    m.input.startDate = static_cast<int>(v.number("start_date"));
-    m.input.endDate = static_cast<int>(v.number("end_date"));
-    m.settings = readSettings(v);
-    if (auto failure = m.calculate()) return {refusalFor(*failure, monthlyFields()), {}};
-    return {std::nullopt,
-            {m.result.taxDeduction, m.contributions.uifEmployee, m.contributions.uifEmployer,
-             m.contributions.skillsLevy, m.taxableTravelShown, static_cast<double>(m.result.monthDays),
-             static_cast<double>(m.result.periodDays)}};
-}
-
-Outcome runWeekly(const InputValues& v) {
-    WeeklyModel m;
-    readCommon(m.input, v);
-    m.input.normalDays = static_cast<std::int16_t>(v.number("normal_days"));
-    m.input.weekDays = static_cast<std::int16_t>(v.number("week_days"));
-    m.settings = readSettings(v);
-    if (auto failure = m.calculate()) return {refusalFor(*failure, weeklyFields()), {}};
-    return {std::nullopt,
-            {m.result.taxDeduction, m.contributions.uifEmployee, m.contributions.uifEmployer,
-             m.contributions.skillsLevy}};
-}
-
-Outcome runDaily(const InputValues& v) {
-    DailyModel m;
-    readCommon(m.input, v);
-    m.settings = readSettings(v);
-    if (auto failure = m.calculate()) return {refusalFor(*failure, dailyFields()), {}};
-    return {std::nullopt,
-            {m.result.taxDeduction, m.contributions.uifEmployee, m.contributions.uifEmployer,
-             m.contributions.skillsLevy}};
-}
+Outcome runAnnual(const InputValues& v) { return runModel<AnnualModel>(v, annualFields(), annualResults()); }
+Outcome runMonthly(const InputValues& v) { return runModel<MonthlyModel>(v, monthlyFields(), monthlyResults()); }
+Outcome runWeekly(const InputValues& v) { return runModel<WeeklyModel>(v, weeklyFields(), weeklyResults()); }
+Outcome runDaily(const InputValues& v) { return runModel<DailyModel>(v, dailyFields(), dailyResults()); }
 
 const Calculator kCalculators[] = {
     {"scale", "The income tax scale: tax on an annual taxable income, and that tax less the primary rebate",

@@ -8,12 +8,6 @@
 #include <QSettings>
 #include <QVBoxLayout>
 
-#ifndef NETTAR_VERSION_MAJOR
-#define NETTAR_VERSION_MAJOR 1
-#define NETTAR_VERSION_MINOR 1
-#define NETTAR_VERSION_PATCH 0
-#endif
-
 namespace nettar {
 
 namespace {

@@ -9,7 +9,9 @@ namespace nettar {
 void setApplicationIdentity() {
     QCoreApplication::setOrganizationName(QStringLiteral("Nettar"));
     QCoreApplication::setApplicationName(QStringLiteral("nettar2009"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("1.01.000"));
+    // major, minor with two digits, revision with three: 1.01.000
+    QCoreApplication::setApplicationVersion(QString::asprintf(
+        "%d.%02d.%03d", NETTAR_VERSION_MAJOR, NETTAR_VERSION_MINOR, NETTAR_VERSION_PATCH));
 }
 
 AppContext::AppContext(const QString& dataDir)

@@ -22,6 +22,10 @@ public:
 
     Module1 state;
 
+    // The printer chosen with Printer Setup during this run; empty: the
+    // system's default printer. Direct prints go to it.
+    QString printerName;
+
     const QString& dataDir() const { return dataDir_; }
     // Whether the data folder exists (or could be created) and can be written.
     bool dataDirUsable() const { return dataDirUsable_; }

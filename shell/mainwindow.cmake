@@ -7,9 +7,6 @@ target_sources(nettar_shell PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/helpbrowser.cpp ${CMAKE_CURRENT_LIST_DIR}/helpbrowser.h
     ${CMAKE_CURRENT_LIST_DIR}/calculatorlauncher.cpp ${CMAKE_CURRENT_LIST_DIR}/calculatorlauncher.h
 )
-# The About window's version line comes from the project's version.
-set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/about.cpp PROPERTIES COMPILE_DEFINITIONS
-    "NETTAR_VERSION_MAJOR=${PROJECT_VERSION_MAJOR};NETTAR_VERSION_MINOR=${PROJECT_VERSION_MINOR};NETTAR_VERSION_PATCH=${PROJECT_VERSION_PATCH}")
 qt_add_resources(nettar_shell nettar_help
     PREFIX /help
     BASE ${CMAKE_CURRENT_LIST_DIR}/help

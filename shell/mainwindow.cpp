@@ -317,7 +317,10 @@ void MDIForm1::initialiseAll() {
 }
 
 void MDIForm1::printerSetup() {
-    if (printerSetupDialog_) printerSetupDialog_(printer(), this);
+    if (!printerSetupDialog_) return;
+    printerSetupDialog_(printer(), this);
+    // Reports printed directly go to the printer chosen here.
+    context_.printerName = printer().printerName();
 }
 
 QPrinter& MDIForm1::printer() {

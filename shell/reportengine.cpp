@@ -50,8 +50,10 @@ void showProblem(QWidget* parent, const QString& text) {
     if (busy) QApplication::restoreOverrideCursor();
 }
 
-QString printOnDefaultPrinter(const QString& html, const QString& documentName) {
-    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+// The printer chosen with Printer Setup during this run, else the system's default.
+QString printOnPrinter(const QString& html, const QString& documentName, const QString& chosenPrinter) {
+    QPrinterInfo info = chosenPrinter.isEmpty() ? QPrinterInfo() : QPrinterInfo::printerInfo(chosenPrinter);
+    if (info.isNull()) info = QPrinterInfo::defaultPrinter();
     if (info.isNull())
         return tr("The report could not be printed: no printer is set up on this computer.\n"
                   "Set up a printer, or use \"View/Export report\" to see the report and export it.");
@@ -250,7 +252,7 @@ bool LaunchReport(AppContext& context, QWidget* parent, const QString& reportFil
     }
     const QString documentName = QFileInfo(layoutFileName(reportFile)).completeBaseName();
     if (context.state.PrintDestination == 1) {
-        const QString error = printOnDefaultPrinter(report.html, documentName);
+        const QString error = printOnPrinter(report.html, documentName, context.printerName);
         if (error.isEmpty()) return true;
         showProblem(parent, error);
         return false;

@@ -560,6 +560,7 @@ void MainWindowTest::printerSetupKeepsOnePrinter() {
     s.window->setPrinterSetupDialog([&shown](QPrinter& printer, QWidget*) {
         shown << &printer;
         printer.setDocName("chosen");
+        printer.setPrinterName("Office laser");
     });
     s.item("mnuPrinterSet")->trigger();
     s.item("mnuPrinterSet")->trigger();
@@ -567,6 +568,8 @@ void MainWindowTest::printerSetupKeepsOnePrinter() {
     QCOMPARE(shown[0], shown[1]);
     QCOMPARE(&s.window->printer(), shown[0]);
     QCOMPARE(s.window->printer().docName(), QStringLiteral("chosen"));
+    // direct prints go to the printer chosen here
+    QCOMPARE(s.context->printerName, s.window->printer().printerName());
     QVERIFY(messages_.shown.isEmpty());
 }
 
