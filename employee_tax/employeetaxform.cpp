@@ -1,6 +1,7 @@
 #include "employeetaxform.h"
 
 #include <QApplication>
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMdiSubWindow>
@@ -44,7 +45,13 @@ void EmployeeTaxForm::build() {
     grid->setColumnStretch(3, 1);
     left->addLayout(grid);
     addInputs(grid);
-    addResults(grid, grid->rowCount() + 1);
+    // a rule between what is typed and what the window works out
+    auto* rule = new QFrame(this);
+    rule->setFrameShape(QFrame::HLine);
+    rule->setFrameShadow(QFrame::Sunken);
+    const int ruleRow = grid->rowCount();
+    grid->addWidget(rule, ruleRow, 0, 1, 4);
+    addResults(grid, ruleRow + 1);
     panels_ = new QVBoxLayout;
     left->addLayout(panels_);
     left->addStretch(1);
