@@ -23,7 +23,7 @@ public:
     InputValues(std::span<const FieldSpec> inputs, std::span<const FieldSpec> settings);
 
     std::size_t size() const { return specs_.size(); }
-    const FieldSpec& spec(std::size_t i) const { return *specs_[i]; }
+    const FieldSpec& field(std::size_t i) const { return *specs_[i]; }
     // Index of `key`, or -1.
     int indexOf(std::string_view key) const;
 

@@ -234,7 +234,7 @@ std::size_t characterCount(std::string_view utf8) {
 
 // Checks a text (a JSON string or a CSV cell) for a date, text or choice field.
 std::optional<Refusal> setFromString(InputValues& values, std::size_t i, std::string_view text) {
-    const FieldSpec& f = values.spec(i);
+    const FieldSpec& f = values.field(i);
     switch (f.kind) {
     case Kind::Date: {
         const auto serial = parseDate(text);
@@ -259,7 +259,7 @@ std::optional<Refusal> setFromString(InputValues& values, std::size_t i, std::st
 }
 
 std::optional<Refusal> setFromJson(InputValues& values, std::size_t i, const json& v) {
-    const FieldSpec& f = values.spec(i);
+    const FieldSpec& f = values.field(i);
     switch (f.kind) {
     case Kind::Whole:
     case Kind::Decimal: {
@@ -285,7 +285,7 @@ std::optional<Refusal> setFromJson(InputValues& values, std::size_t i, const jso
 }
 
 std::optional<Refusal> setFromCell(InputValues& values, std::size_t i, std::string_view cell) {
-    const FieldSpec& f = values.spec(i);
+    const FieldSpec& f = values.field(i);
     if (f.kind != Kind::Text) {
         // spreadsheets pad cells; only free text keeps its blanks
         const auto first = cell.find_first_not_of(" \t");
@@ -326,7 +326,7 @@ public:
     // Fills the settings the record left out from the store, then runs the model.
     Outcome finish(InputValues& values, const std::vector<bool>& given) {
         for (std::size_t i = calc_.inputs.size(); i < values.size(); ++i)
-            if (!given[i]) values.setNumber(i, store_.value(values.spec(i).key));
+            if (!given[i]) values.setNumber(i, store_.value(values.field(i).key));
         Outcome outcome = calc_.run(values);
         if (!outcome.refusal)
             for (double r : outcome.results)

@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 
+#include "engine/fieldspec.h"
 #include "shell/appcontext.h"
 #include "shell/fields.h"
 #include "shell/form.h"
@@ -14,31 +15,31 @@ namespace nettar {
 
 namespace {
 
-struct FieldSpec {
-    const char* objectName;
-    const char* caption;
+// Where each panel field goes in the Setup record; captions and ranges come
+// from the shared field descriptions.
+struct PanelField {
+    const char* control;
     double SetupRecord::*member;
-    bool percent;
     bool zeroWhenLeftEmpty;  // the lose-focus rule, in the salary-package windows
 };
 
 // Panel order. The employee-tax windows show the UIF limit before the levy.
-const FieldSpec kPackageFields[] = {
-    {"numPenContPerc", "Employee pension contribution", &SetupRecord::PensionCont, true, true},
-    {"numPenPercentage", "Employer's pension contribution", &SetupRecord::EmployerPenCont, true, true},
-    {"numEmpEUIF", "Employee UIF portion", &SetupRecord::EmployeeUIF, true, true},
-    {"numEmpRUIF", "Employer UIF portion", &SetupRecord::EmployerUIF, true, true},
-    {"numSkillPercent", "Skills levy", &SetupRecord::SkillLevy, true, true},
-    {"numProvContPerc", "Employee provident contribution", &SetupRecord::ProvCont, true, false},
-    {"numCCProvContPerc", "Employer's provident contribution", &SetupRecord::EmployerProvCont, true, false},
-    {"numUIFLimit", "UIF monthly limit", &SetupRecord::UIFLimit, false, false},
+const PanelField kPackageFields[] = {
+    {"numPenContPerc", &SetupRecord::PensionCont, true},
+    {"numPenPercentage", &SetupRecord::EmployerPenCont, true},
+    {"numEmpEUIF", &SetupRecord::EmployeeUIF, true},
+    {"numEmpRUIF", &SetupRecord::EmployerUIF, true},
+    {"numSkillPercent", &SetupRecord::SkillLevy, true},
+    {"numProvContPerc", &SetupRecord::ProvCont, false},
+    {"numCCProvContPerc", &SetupRecord::EmployerProvCont, false},
+    {"numUIFLimit", &SetupRecord::UIFLimit, false},
 };
 
-const FieldSpec kTaxWindowFields[] = {
-    {"numEmpEUIF", "Employee UIF portion", &SetupRecord::EmployeeUIF, true, false},
-    {"numEmpRUIF", "Employer UIF portion", &SetupRecord::EmployerUIF, true, false},
-    {"numUIFLimit", "UIF monthly limit", &SetupRecord::UIFLimit, false, false},
-    {"numSkillPercent", "Skills levy", &SetupRecord::SkillLevy, true, false},
+const PanelField kTaxWindowFields[] = {
+    {"numEmpEUIF", &SetupRecord::EmployeeUIF, false},
+    {"numEmpRUIF", &SetupRecord::EmployerUIF, false},
+    {"numUIFLimit", &SetupRecord::UIFLimit, false},
+    {"numSkillPercent", &SetupRecord::SkillLevy, false},
 };
 
 }  // namespace
@@ -47,21 +48,23 @@ SetupPanel::SetupPanel(SetupFields fields, AppContext& context, QWidget* parent)
     : QGroupBox(QStringLiteral("Setup"), parent), fields_(fields), context_(context) {
     setObjectName(QStringLiteral("Frame3"));
     auto* grid = new QGridLayout(this);
-    const auto add = [&](const FieldSpec& spec) {
+    const auto add = [&](const PanelField& panelField) {
+        const FieldSpec* f = findFieldByControl(setupFields(), panelField.control);
+        Q_ASSERT(f);
         const int row = rows_.size();
-        auto* field = spec.percent
-                          ? new NumberField(QLatin1String(spec.objectName), 3, 3, 0, 100, this)
-                          : new NumberField(QLatin1String(spec.objectName), 0, 6, 0, 999999, this);
-        field->setZeroWhenLeftEmpty(spec.zeroWhenLeftEmpty);
-        auto* label = makeLabel(QLatin1String(spec.caption), this);
+        const bool percent = f->kind == FieldSpec::Kind::Decimal;
+        auto* field = new NumberField(QLatin1String(f->control), percent ? f->decimals : 0, f->digits, f->minimum,
+                                      f->maximum, this);
+        field->setZeroWhenLeftEmpty(panelField.zeroWhenLeftEmpty);
+        auto* label = makeLabel(QLatin1String(f->label), this);
         label->setBuddy(field);
         grid->addWidget(label, row, 0);
-        if (spec.percent)
+        if (percent)
             grid->addWidget(makeLabel(QStringLiteral("%"), this), row, 3);
         else
             grid->addWidget(makeLabel(QStringLiteral("  R"), this), row, 1);
         grid->addWidget(field, row, 2);
-        const auto member = spec.member;
+        const auto member = panelField.member;
         connect(field, &NumberField::valueChanged, this, [this, member](double v) {
             values_.*member = v;
             emit valuesChanged(values_);
@@ -69,9 +72,9 @@ SetupPanel::SetupPanel(SetupFields fields, AppContext& context, QWidget* parent)
         rows_.push_back({field, member});
     };
     if (fields == SetupFields::SalaryPackage)
-        for (const FieldSpec& spec : kPackageFields) add(spec);
+        for (const PanelField& row : kPackageFields) add(row);
     else
-        for (const FieldSpec& spec : kTaxWindowFields) add(spec);
+        for (const PanelField& row : kTaxWindowFields) add(row);
 
     ok_ = makeButton(QStringLiteral("cmdSetupOK"), QStringLiteral("O&K"), this);
     connect(ok_, &QPushButton::clicked, this, &SetupPanel::confirm);
