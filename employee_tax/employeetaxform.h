@@ -68,7 +68,6 @@ protected:
     virtual PrintRecord printRecord(std::int16_t language, const std::string& employeeName) = 0;
     // The model's working settings (period windows only).
     virtual void storeSettings(const WorkingSettings&) {}
-    virtual WorkingSettings settings() const { return {}; }
     // After a successful calculation, before the results are shown.
     virtual void afterCalculate() {}
     // The value a field shows when the window opens (default: the start value).

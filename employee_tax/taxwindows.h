@@ -28,10 +28,6 @@ protected:
     void storeSettings(const WorkingSettings& s) override {
         if constexpr (requires { model.settings; }) model.settings = s;
     }
-    WorkingSettings settings() const override {
-        if constexpr (requires { model.settings; }) return model.settings;
-        return {};
-    }
 };
 
 class frmAnnual : public TaxWindow<AnnualModel> {
