@@ -157,15 +157,8 @@ public:
     }
 
     double value(std::string_view key) {
-        const SetupRecord& r = record();
-        if (key == "employee_pension_pct") return r.PensionCont;
-        if (key == "employer_pension_pct") return r.EmployerPenCont;
-        if (key == "employee_uif_pct") return r.EmployeeUIF;
-        if (key == "employer_uif_pct") return r.EmployerUIF;
-        if (key == "skills_levy_pct") return r.SkillLevy;
-        if (key == "employee_provident_pct") return r.ProvCont;
-        if (key == "employer_provident_pct") return r.EmployerProvCont;
-        return r.UIFLimit;  // uif_monthly_limit
+        const auto member = setupMember(key);
+        return member ? record().*member : 0.0;
     }
 
 private:

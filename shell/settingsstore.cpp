@@ -12,6 +12,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/fieldspec.h"
 #include "shell/sqlconnection.h"
 
 namespace nettar {
@@ -47,6 +48,17 @@ std::vector<SetupField> fieldsOf(SetupFields which) {
 }
 
 const QString kTable = QStringLiteral("Setup");
+
+}  // namespace
+
+double SetupRecord::*setupMember(std::string_view keyOrControl) {
+    const std::span<const FieldSpec> specs = setupFields();
+    for (std::size_t i = 0; i < specs.size(); ++i)
+        if (keyOrControl == specs[i].key || keyOrControl == specs[i].control) return kAllFields[i].member;
+    return nullptr;
+}
+
+namespace {
 
 QString tr(const char* text) { return QCoreApplication::translate("nettar", text); }
 

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <string_view>
+
 namespace nettar {
 
 // The eight fields of the Setup record, as doubles. A new store holds these
@@ -19,6 +21,11 @@ struct SetupRecord {
     double UIFLimit = 12478;      // rands a month
     bool operator==(const SetupRecord&) const = default;
 };
+
+// The SetupRecord member of a settings key ("employee_uif_pct") or panel
+// control ("numEmpEUIF") of setupFields() (engine/fieldspec.h), which lists
+// the fields in record order; nullptr for neither.
+double SetupRecord::*setupMember(std::string_view keyOrControl);
 
 // Which fields a window reads and writes: the employee-tax windows use the
 // four UIF and levy fields, the salary-package windows all eight.

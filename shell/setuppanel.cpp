@@ -15,31 +15,30 @@ namespace nettar {
 
 namespace {
 
-// Where each panel field goes in the Setup record; captions and ranges come
-// from the shared field descriptions.
+// A panel field; its caption, range and place in the Setup record come from
+// the shared field descriptions.
 struct PanelField {
     const char* control;
-    double SetupRecord::*member;
     bool zeroWhenLeftEmpty;  // the lose-focus rule, in the salary-package windows
 };
 
 // Panel order. The employee-tax windows show the UIF limit before the levy.
 const PanelField kPackageFields[] = {
-    {"numPenContPerc", &SetupRecord::PensionCont, true},
-    {"numPenPercentage", &SetupRecord::EmployerPenCont, true},
-    {"numEmpEUIF", &SetupRecord::EmployeeUIF, true},
-    {"numEmpRUIF", &SetupRecord::EmployerUIF, true},
-    {"numSkillPercent", &SetupRecord::SkillLevy, true},
-    {"numProvContPerc", &SetupRecord::ProvCont, false},
-    {"numCCProvContPerc", &SetupRecord::EmployerProvCont, false},
-    {"numUIFLimit", &SetupRecord::UIFLimit, false},
+    {"numPenContPerc", true},
+    {"numPenPercentage", true},
+    {"numEmpEUIF", true},
+    {"numEmpRUIF", true},
+    {"numSkillPercent", true},
+    {"numProvContPerc", false},
+    {"numCCProvContPerc", false},
+    {"numUIFLimit", false},
 };
 
 const PanelField kTaxWindowFields[] = {
-    {"numEmpEUIF", &SetupRecord::EmployeeUIF, false},
-    {"numEmpRUIF", &SetupRecord::EmployerUIF, false},
-    {"numUIFLimit", &SetupRecord::UIFLimit, false},
-    {"numSkillPercent", &SetupRecord::SkillLevy, false},
+    {"numEmpEUIF", false},
+    {"numEmpRUIF", false},
+    {"numUIFLimit", false},
+    {"numSkillPercent", false},
 };
 
 }  // namespace
@@ -64,7 +63,7 @@ SetupPanel::SetupPanel(SetupFields fields, AppContext& context, QWidget* parent)
         else
             grid->addWidget(makeLabel(QStringLiteral("  R"), this), row, 1);
         grid->addWidget(field, row, 2);
-        const auto member = panelField.member;
+        const auto member = setupMember(panelField.control);
         connect(field, &NumberField::valueChanged, this, [this, member](double v) {
             values_.*member = v;
             emit valuesChanged(values_);
