@@ -15,8 +15,7 @@ Message dateMessage(const std::string& text) { return {q(IncorrectDateTitle), q(
 void setDateMessages(DateField* start, DateField* end) {
     start->setRangeMessage([] { return dateMessage(startDateRangeMessage()); });
     end->setRangeMessage([start] {
-        return dateMessage("The date entered is not correct please enter a date between " + start->text().toStdString() +
-                           " and " + TaxYearEndText);
+        return dateMessage(endDateRangeMessage(start->text().toStdString()));
     });
 }
 

@@ -94,10 +94,11 @@ inline std::string startDateRangeMessage() {
     return std::string("The date entered is not correct please enter a date between ") + TaxYearStartText +
            " and " + TaxYearEndText;
 }
-inline std::string endDateRangeMessage(int startDate) {
-    return "The date entered is not correct please enter a date between " + formatDate(startDate) + " and " +
+inline std::string endDateRangeMessage(const std::string& startDateText) {
+    return "The date entered is not correct please enter a date between " + startDateText + " and " +
            TaxYearEndText;
 }
+inline std::string endDateRangeMessage(int startDate) { return endDateRangeMessage(formatDate(startDate)); }
 
 // The eight fields of the Setup panel, in the order of the Setup record.
 // Their start values come from the settings store, not from here.
