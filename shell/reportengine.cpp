@@ -118,7 +118,11 @@ QString layoutTable(const QString& layoutHtml) {
     return meta.match(layoutHtml).captured(1).trimmed();
 }
 
-FilledReport fillLayout(const QString& layoutHtml, const PrintRecord& record) {
+PartialSource layoutPartials(const QString& dataDir) {
+    return [dataDir](const QString& name) { return findLayout(dataDir, name).html; };
+}
+
+FilledReport fillLayout(const QString& layoutHtml, const PrintRecord& record, const PartialSource& partials) {
     using kainjow::mustache::data;
     using kainjow::mustache::mustache;
 
@@ -152,6 +156,11 @@ FilledReport fillLayout(const QString& layoutHtml, const PrintRecord& record) {
         values.set(name, shown.toStdString());
         values.set("has_" + name, data(present));
     }
+    if (partials)
+        for (const char* name : {"report-style", "report-header", "report-footer"}) {
+            const QString part = partials(QString::fromLatin1(name));
+            values.set(name, kainjow::mustache::partial([part] { return part.toStdString(); }));
+        }
     const std::string out = tmpl.render(values);
     if (!tmpl.is_valid()) {
         filled.error = QString::fromStdString(tmpl.error_message());
@@ -236,7 +245,7 @@ PreparedReport prepareReport(const AppContext& context, const QString& reportFil
         report.error = stored.error;
         return report;
     }
-    const FilledReport filled = fillLayout(layout.html, stored.record);
+    const FilledReport filled = fillLayout(layout.html, stored.record, layoutPartials(context.dataDir()));
     if (!filled.error.isEmpty()) {
         report.error = tr("The report layout\n%1\ncould not be filled: %2.").arg(where, filled.error);
         return report;

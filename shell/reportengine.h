@@ -18,6 +18,8 @@
 
 #include <QString>
 
+#include <functional>
+
 #include "engine/printrecord.h"
 #include "storage/printdatabase.h"
 
@@ -48,7 +50,14 @@ struct FilledReport {
     QString html;
     QString error;  // a layout the template library cannot read
 };
-FilledReport fillLayout(const QString& layoutHtml, const PrintRecord& record);
+// The shared parts a layout takes in with {{> name}}: the report style, the
+// header band and the footer ("report-style", "report-header",
+// "report-footer"), each a file of its own found like a layout, so that a
+// drop-in override can replace one of them for every report.
+using PartialSource = std::function<QString(const QString& name)>;
+FilledReport fillLayout(const QString& layoutHtml, const PrintRecord& record, const PartialSource& partials = {});
+// The partials of the data folder's "reports" folder, else the shipped ones.
+PartialSource layoutPartials(const QString& dataDir);
 
 // Lays the filled HTML out on the device's pages and paints it: the preview's
 // printer, a real printer or a PDF writer. The page size and margins are the
