@@ -1,8 +1,38 @@
 #include "companycar.h"
 
+#include "benefits/periodofuse.h"
+
 namespace nettar {
 
 namespace {
+
+using Kind = FieldSpec::Kind;
+using Unit = FieldSpec::Unit;
+using M = CompanyCarModel;
+
+// Codes 1 and 2 of a payer pair; the pair has no "neither".
+constexpr const char* PayerChoices = "|employer|employee";
+
+constexpr InputField<CompanyCarInput> kFields[] = {
+    {{"car_value", "silgEdit1", "Car value                      R", Kind::Whole, 0, 7, 0, 9999999, 0, nullptr,
+      Unit::Rand},
+     &CompanyCarInput::carValue},
+    {{"fuel_paid_by", "Check1", "Fuel costs (Paid by)", Kind::Choice, 0, 0, PaidByEmployer, PaidByEmployee,
+      PaidByEmployer, PayerChoices},
+     &CompanyCarInput::fuelPaidBy},
+    {{"maintenance_paid_by", "Check3", "Maintenance (Paid by)", Kind::Choice, 0, 0, PaidByEmployer,
+      PaidByEmployee, PaidByEmployer, PayerChoices},
+     &CompanyCarInput::maintenancePaidBy},
+    {{"months", "silgEdit3", "Period of use", Kind::Whole, 0, 2, 0, MaximumMonths, 0, nullptr, Unit::Count},
+     &CompanyCarInput::monthsOfUse},
+};
+
+constexpr ResultField<M> kResults[] = {
+    {{"taxable_amount", "sidbEdit1(0)", "The taxable amount is    R", 0},
+     [](const M& m) { return m.result.taxableAmount; }},
+    {{"taxable_amount_second_car", "sidbEdit1(1)", "and for the second car   R  ", 0},
+     [](const M& m) { return m.result.taxableAmountSecondCar; }},
+};
 
 constexpr double FirstCarRate = 0.025;
 constexpr double SecondCarRate = 0.04;
@@ -29,5 +59,28 @@ CompanyCarResult companyCarCalc(const CompanyCarInput& in) {
 }
 
 const char* companyCarPayerText(double paidBy) { return paidBy == PaidByEmployee ? "Employee" : "Employer"; }
+
+std::span<const InputField<CompanyCarInput>> CompanyCarModel::fields() { return kFields; }
+std::span<const ResultField<CompanyCarModel>> CompanyCarModel::results() { return kResults; }
+
+std::optional<CheckFailure> CompanyCarModel::calculate() {
+    if (auto refused = checkPeriodOfUse(input.monthsOfUse, "months")) return refused;
+    result = companyCarCalc(input);
+    calculated_ = input;
+    return std::nullopt;
+}
+
+PrintRecord CompanyCarModel::print() const {
+    const CompanyCarInput& in = calculated_;
+    return {
+        {"TPName", printOptions.name},
+        {"FBCC1", in.carValue},
+        {"FBCC5", in.monthsOfUse},
+        {"FBCC2", companyCarPayerText(in.fuelPaidBy)},
+        {"FBCC3", companyCarPayerText(in.maintenancePaidBy)},
+        {"FBANS1", result.taxableAmount},
+        {"FBANS2", result.taxableAmountSecondCar},
+    };
+}
 
 }  // namespace nettar
