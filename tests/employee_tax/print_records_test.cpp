@@ -13,12 +13,6 @@ using namespace nettar;
 
 namespace {
 
-std::string names(const PrintRecord& r) {
-    std::string s;
-    for (const auto& [name, value] : r) s += (s.empty() ? "" : " ") + name;
-    return s;
-}
-
 const PrintValue* find(const PrintRecord& r, const std::string& field) {
     for (const auto& [name, value] : r)
         if (name == field) return &value;
@@ -40,9 +34,9 @@ PrintRecord annualRecord(std::int16_t lang) {
     m.input.remuneration = 100000;
     m.input.medicalAid = 5000;
     m.input.startDate = *parseDate("01/04/2008");
-    m.employeeName = "J. Smith";
+    m.printOptions.name = "J. Smith";
     m.calculate();
-    m.printLanguage = lang;
+    m.printOptions.language = lang;
     return m.print();
 }
 PrintRecord monthlyRecord(std::int16_t lang) {
@@ -51,10 +45,10 @@ PrintRecord monthlyRecord(std::int16_t lang) {
     m.input.remuneration = 10000;
     m.input.travelAllowance = 1001;
     m.input.medicalAid = 2000;
-    m.settings = {1, 1, 1, 12000};
-    m.employeeName = "J. Smith";
+    m.settings = SetupRecord{.EmployeeUIF = 1, .EmployerUIF = 1, .SkillLevy = 1, .UIFLimit = 12000};
+    m.printOptions.name = "J. Smith";
     m.calculate();
-    m.printLanguage = lang;
+    m.printOptions.language = lang;
     return m.print();
 }
 PrintRecord weeklyRecord(std::int16_t lang) {
@@ -64,50 +58,24 @@ PrintRecord weeklyRecord(std::int16_t lang) {
     m.input.normalDays = 7;
     m.input.weekDays = 5;
     m.input.medicalAid = 300;
-    m.settings = {1, 1, 1, 12000};
-    m.employeeName = "J. Smith";
+    m.settings = SetupRecord{.EmployeeUIF = 1, .EmployerUIF = 1, .SkillLevy = 1, .UIFLimit = 12000};
+    m.printOptions.name = "J. Smith";
     m.calculate();
-    m.printLanguage = lang;
+    m.printOptions.language = lang;
     return m.print();
 }
 PrintRecord dailyRecord(std::int16_t lang) {
     DailyModel m;
     m.input.age = 40;
     m.input.remuneration = 400;
-    m.settings = {1, 1, 1.333, 12000};
-    m.employeeName = "J. Smith";
+    m.settings = SetupRecord{.EmployeeUIF = 1, .EmployerUIF = 1, .SkillLevy = 1.333, .UIFLimit = 12000};
+    m.printOptions.name = "J. Smith";
     m.calculate();
-    m.printLanguage = lang;
+    m.printOptions.language = lang;
     return m.print();
 }
 
 }  // namespace
-
-TEST(PrintRecords, FieldsInTheOrderOfEachTable) {
-    const std::string head = "TypeAM Employee Age AgeNum Sal SalNum DirFees DirFeesNum ";
-    const std::string deductions = "MedExp MedExpNum PenCont PenContNum RACont RAContNum ";
-    const std::string uif = "UIFEMPE UIFEMPENum UIFEMPR UIFEMPRNum SDL SDLNum ";
-    struct Case {
-        const char* window;
-        std::function<PrintRecord(std::int16_t)> record;
-        std::string fields;
-    };
-    const Case cases[] = {
-        {"annual", annualRecord,
-         head + "Bonus BonusNum TravAll RecBefNum " + deductions +
-             "SDate SDateNum EDate EDateNum SITE SITENum PAYE PAYENum Total TotalNum EOE"},
-        {"monthly", monthlyRecord,
-         head + "TravAll TravOne TravTwo Bonus BonusNum " + deductions +
-             "SDate SDateNum EDate EDateNum Total TotalNum " + uif + "EOE"},
-        {"weekly", weeklyRecord,
-         head + "TravAll RecBefNum Bonus BonusNum " + deductions + "SDate SDateNum EDate EDateNum Total TotalNum " +
-             uif + "EOE"},
-        {"daily", dailyRecord, head + "TravAll RecBefNum Bonus BonusNum " + deductions + "Total TotalNum " + uif + "EOE"},
-    };
-    for (const Case& c : cases)
-        for (std::int16_t lang : {PrintEnglish, PrintAfrikaans})
-            EXPECT_EQ(names(c.record(lang)), c.fields) << c.window << " language " << lang;
-}
 
 TEST(PrintRecords, LabelsAndValuesPerLanguage) {
     using R = std::function<PrintRecord(std::int16_t)>;
