@@ -10,17 +10,18 @@ using Kind = FieldSpec::Kind;
 using Unit = FieldSpec::Unit;
 using M = CompanyCarModel;
 
-// Codes 1 and 2 of a payer pair; the pair has no "neither".
+// Codes 1 and 2 of a payer pair. Code 0, neither box ticked, counts as the
+// employer, as any code other than 2 does.
 constexpr const char* PayerChoices = "|employer|employee";
 
 constexpr InputField<CompanyCarInput> kFields[] = {
     {{"car_value", "silgEdit1", "Car value                      R", Kind::Whole, 0, 7, 0, 9999999, 0, nullptr,
       Unit::Rand},
      &CompanyCarInput::carValue},
-    {{"fuel_paid_by", "Check1", "Fuel costs (Paid by)", Kind::Choice, 0, 0, PaidByEmployer, PaidByEmployee,
-      PaidByEmployer, PayerChoices},
+    {{"fuel_paid_by", "chkFuelPaidBy", "Fuel costs (Paid by)", Kind::Choice, 0, 0, 0, PaidByEmployee, PaidByEmployer,
+      PayerChoices},
      &CompanyCarInput::fuelPaidBy},
-    {{"maintenance_paid_by", "Check3", "Maintenance (Paid by)", Kind::Choice, 0, 0, PaidByEmployer,
+    {{"maintenance_paid_by", "chkMaintenancePaidBy", "Maintenance (Paid by)", Kind::Choice, 0, 0, 0,
       PaidByEmployee, PaidByEmployer, PayerChoices},
      &CompanyCarInput::maintenancePaidBy},
     {{"months", "silgEdit3", "Period of use", Kind::Whole, 0, 2, 0, MaximumMonths, 0, nullptr, Unit::Count},

@@ -58,9 +58,9 @@ const char* powerText(double powerPaidBy);
 class CompanyHouseModel {
 public:
     using Input = CompanyHouseInput;
-    // silgEdit1 salary, the furnishing pair ("none", "unfurnished",
-    // "furnished"), the power pair ("none", "self", "employer"), silgEdit2
-    // rooms, silgEdit3 rent, silgEdit4 period occupied.
+    // silgEdit1 salary, the furnishing pair (words "unfurnished",
+    // "furnished" for codes 1 and 2), the power pair ("self", "employer"),
+    // silgEdit2 rooms, silgEdit3 rent, silgEdit4 period occupied.
     static std::span<const InputField<CompanyHouseInput>> fields();
     // sidbEdit1: the taxable benefit (never below 0), without decimals; then
     // the working values the window does not show: the rate and the value
