@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "cli/calculators.h"
+#include "employee_tax/annual.h"
 #include "storage/printdatabase.h"
 
 using namespace nettar;
@@ -85,4 +86,24 @@ TEST(Models, PrintRecordsMatchTheCatalogue) {
         ++printed;
     }
     EXPECT_GE(printed, 4);
+}
+
+// A calculation bound to an input record of the shared state reads and writes
+// that record: a reset of the record shows in the calculation at once.
+TEST(Models, SharedInputsLiveInTheSharedRecord) {
+    AnnualInput shared;
+    const auto c = makeSharedCalculation<AnnualModel>(shared);
+    const std::size_t pay = c->inputIndex("remuneration"), age = c->inputIndex("age"),
+                      medical = c->inputIndex("medical_aid");
+    c->setNumber(pay, 100000);
+    c->setNumber(age, 40);
+    c->setNumber(medical, 5000);
+    EXPECT_EQ(shared.remuneration, 100000);
+    ASSERT_FALSE(c->calculate());
+    EXPECT_EQ(c->result(c->resultIndex("total")), 9720);
+    EXPECT_EQ(shared.medicalAid, 0) << "what the calculation changed is written back";
+    shared = AnnualInput{};  // Initialise All
+    EXPECT_EQ(c->number(pay), 0);
+    ASSERT_FALSE(c->calculate());
+    EXPECT_EQ(c->result(c->resultIndex("total")), 0);
 }
