@@ -1,13 +1,11 @@
-// Descriptions of a window's input and result fields, shared by the windows
-// (which build their fields from them: object name, caption, decimals, digits,
-// range, start value) and by nettar-calc (key, kind, range checks, default).
-// Keeping one table per window means the two programs cannot drift apart on a
-// range or a start value.
+// Descriptions of a window's input and result fields: key, caption, kind,
+// unit, range and start value. The windows build their fields from them and
+// nettar-calc checks its input keys against them; the model's field table
+// (engine/fieldtable.h) ties each description to the member it fills, so the
+// two programs cannot drift apart on a range, a start value or a member.
 #pragma once
 
-#include <span>
 #include <string>
-#include <string_view>
 
 #include "engine/dates.h"
 #include "engine/taxyear.h"
@@ -16,13 +14,16 @@ namespace nettar {
 
 struct FieldSpec {
     enum class Kind {
-        Whole,    // whole number (silgEdit): ages, counts, whole rands
-        Decimal,  // number with `decimals` places (sidbEdit)
-        Date,     // day serial, shown dd/mm/yyyy (sidtEdit)
+        Whole,    // whole number: ages, counts, whole rands
+        Decimal,  // number with `decimals` places
+        Date,     // day serial, shown dd/mm/yyyy
         Text,     // free text; `digits` is its maximum length
         Bool,     // check box: 0 or 1
         Choice,   // one of the words in `choices`; the value is the word's index
     };
+    // What a number counts: an amount carries "R" beside its field, a
+    // percentage "%"; counts (ages, days, months, rooms) carry nothing.
+    enum class Unit { None, Rand, Percent, Count };
 
     // Unbounded limits, as the design-time settings of a decimal field write
     // them; a whole-number field without a lower bound uses NoWholeMinimum.
@@ -32,7 +33,7 @@ struct FieldSpec {
     // `decimals` of a field that takes any number of places (no window field).
     static constexpr int AnyPlaces = -1;
 
-    const char* key;      // nettar-calc input key
+    const char* key;      // the field's key (nettar-calc input key, window lookups)
     const char* control;  // the window's control name, used as objectName
     const char* label;    // the caption beside the field
     Kind kind;
@@ -42,6 +43,7 @@ struct FieldSpec {
     double maximum;
     double start;         // the value the window opens with
     const char* choices = nullptr;  // Choice: words separated by '|'
+    Unit unit = Unit::None;
 
     bool isNumber() const { return kind == Kind::Whole || kind == Kind::Decimal; }
     bool hasLowerBound() const {
@@ -58,33 +60,26 @@ struct ResultSpec {
     const char* label;
     int decimals;  // places shown; 0 marks a whole number
     bool flag = false;  // a yes/no result, held as 1 or 0
+    // The key of the input beside which the window shows this result (in the
+    // amount column of that input's row); null: in the results column.
+    const char* besideInput = nullptr;
 };
 
 // A Calculate command that refused its inputs: the message box the window
-// shows (stop icon, OK) and where the focus goes afterwards. `field` names the
-// input control at fault when the focus goes elsewhere (e.g. to a button), so
-// that nettar-calc can name the key; empty means `focusControl`.
+// shows and where the focus goes afterwards. Fields are named by their keys;
+// the window maps them to its controls.
 struct CheckFailure {
+    // Where the focus goes when it is not the field at fault.
+    enum class Focus { Field, CalculateButton };
+
     std::string title;
     std::string text;
-    std::string focusControl;
-    std::string field;
+    std::string key;  // the input at fault; empty when none is
+    Focus focus = Focus::Field;
+    bool stopIcon = true;  // the salary-package messages show no icon
 
-    const std::string& faultyControl() const { return field.empty() ? focusControl : field; }
     bool operator==(const CheckFailure&) const = default;
 };
-
-inline const FieldSpec* findFieldByKey(std::span<const FieldSpec> fields, std::string_view key) {
-    for (const FieldSpec& f : fields)
-        if (key == f.key) return &f;
-    return nullptr;
-}
-
-inline const FieldSpec* findFieldByControl(std::span<const FieldSpec> fields, std::string_view control) {
-    for (const FieldSpec& f : fields)
-        if (control == f.control) return &f;
-    return nullptr;
-}
 
 // The range messages of a pair of tax-year date fields (title "Incorrect
 // Date"). The start date's quotes the fixed tax-year bounds; the end date's
@@ -99,30 +94,5 @@ inline std::string endDateRangeMessage(const std::string& startDateText) {
            TaxYearEndText;
 }
 inline std::string endDateRangeMessage(int startDate) { return endDateRangeMessage(formatDate(startDate)); }
-
-// The eight fields of the Setup panel, in the order of the Setup record.
-// Their start values come from the settings store, not from here.
-inline constexpr FieldSpec SetupFieldSpecs[] = {
-    {"employee_pension_pct", "numPenContPerc", "Employee pension contribution", FieldSpec::Kind::Decimal, 3,
-     3, 0, 100, 0},
-    {"employer_pension_pct", "numPenPercentage", "Employer's pension contribution", FieldSpec::Kind::Decimal,
-     3, 3, 0, 100, 0},
-    {"employee_uif_pct", "numEmpEUIF", "Employee UIF portion", FieldSpec::Kind::Decimal, 3, 3, 0, 100, 0},
-    {"employer_uif_pct", "numEmpRUIF", "Employer UIF portion", FieldSpec::Kind::Decimal, 3, 3, 0, 100, 0},
-    {"skills_levy_pct", "numSkillPercent", "Skills levy", FieldSpec::Kind::Decimal, 3, 3, 0, 100, 0},
-    {"employee_provident_pct", "numProvContPerc", "Employee provident contribution", FieldSpec::Kind::Decimal,
-     3, 3, 0, 100, 0},
-    {"employer_provident_pct", "numCCProvContPerc", "Employer's provident contribution",
-     FieldSpec::Kind::Decimal, 3, 3, 0, 100, 0},
-    {"uif_monthly_limit", "numUIFLimit", "UIF monthly limit", FieldSpec::Kind::Whole, 0, 6, 0, 999999, 0},
-};
-
-// The four Setup fields of the monthly, weekly and daily windows, in the order
-// they are read: employee UIF, employer UIF, skills levy, UIF monthly limit.
-inline constexpr FieldSpec TaxWindowSetupFieldSpecs[] = {
-    SetupFieldSpecs[2], SetupFieldSpecs[3], SetupFieldSpecs[4], SetupFieldSpecs[7]};
-
-inline std::span<const FieldSpec> setupFields() { return SetupFieldSpecs; }
-inline std::span<const FieldSpec> taxWindowSetupFields() { return TaxWindowSetupFieldSpecs; }
 
 }  // namespace nettar

@@ -13,4 +13,20 @@ namespace nettar {
 using PrintValue = std::variant<std::string, double, std::int16_t>;
 using PrintRecord = std::vector<std::pair<std::string, PrintValue>>;
 
+// A window's entry in the print catalogue.
+struct ReportInfo {
+    const char* table;       // print table
+    const char* reportFile;  // layout, relative to the program folder
+    const char* title;       // report window title
+};
+
+// What the print panel adds to a print: the name typed there and, in the
+// employee-tax windows, the language chosen.
+inline constexpr std::int16_t PrintEnglish = 0;
+inline constexpr std::int16_t PrintAfrikaans = 1;
+struct PrintOptions {
+    std::string name;
+    std::int16_t language = PrintEnglish;
+};
+
 }  // namespace nettar

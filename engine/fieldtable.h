@@ -1,0 +1,191 @@
+// A calculator model's field table: one row per input field tying its
+// description (key, caption, kind, unit, range, start value) to the member of
+// the model's input it fills, and one row per result tying its description to
+// the value it reads. The windows, nettar-calc and the tests reach a model
+// only through these rows (wrapped in a Calculation), so a key the model does
+// not have cannot be bound: the only way to a member is its row.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "engine/fieldspec.h"
+#include "engine/printrecord.h"
+#include "engine/setup.h"
+
+namespace nettar {
+
+// The member an input field fills: amounts and rates are doubles, ages and
+// counts 16-bit whole numbers, dates whole day serials, names texts.
+template <class Input>
+using InputMember = std::variant<double Input::*, std::int16_t Input::*, int Input::*, std::string Input::*>;
+
+template <class Input>
+struct InputField {
+    FieldSpec spec;
+    InputMember<Input> member;
+};
+
+template <class Model>
+struct ResultField {
+    ResultSpec spec;
+    double (*value)(const Model&);
+};
+
+// What the windows and nettar-calc drive: a model reached through its field
+// table, inputs and results addressed by their index in the table (found once
+// by key).
+class Calculation {
+public:
+    virtual ~Calculation() = default;
+
+    virtual std::span<const FieldSpec> inputs() const = 0;
+    virtual std::span<const ResultSpec> results() const = 0;
+    // Which Setup fields the model works with (SetupFields::None: none).
+    virtual SetupFields setupFields() const = 0;
+    virtual const ReportInfo& report() const = 0;
+
+    // The index of input or result `key`; throws std::logic_error for a key
+    // the model does not have, so a window bound to a wrong key fails when it
+    // is built, not silently at run time.
+    std::size_t inputIndex(std::string_view key) const { return indexOf(inputs(), key, "input"); }
+    std::size_t resultIndex(std::string_view key) const { return indexOf(results(), key, "result"); }
+    // The index of input `key`, or nothing.
+    std::optional<std::size_t> findInput(std::string_view key) const {
+        const auto list = inputs();
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (key == list[i].key) return i;
+        return std::nullopt;
+    }
+
+    // Numbers, dates (day serials), flags (0/1) and choices (word index).
+    virtual double number(std::size_t input) const = 0;
+    // Stores a value as the field's value-changed event does; whole-number
+    // members take it rounded.
+    virtual void setNumber(std::size_t input, double value) = 0;
+    virtual std::string text(std::size_t input) const = 0;
+    virtual void setText(std::size_t input, std::string value) = 0;
+    virtual double result(std::size_t result) const = 0;
+
+    virtual void setSettings(const SetupRecord& settings) = 0;
+    virtual SetupRecord settings() const = 0;
+    virtual void setPrintOptions(PrintOptions options) = 0;
+
+    // The Calculate command: a refused check changes nothing.
+    virtual std::optional<CheckFailure> calculate() = 0;
+    // The inputs the last calculation changed that the window shows anew (an
+    // amount cleared or capped by the rules).
+    virtual std::vector<std::size_t> changedInputs() const = 0;
+    // The print record of the last calculation.
+    virtual PrintRecord print() const = 0;
+
+private:
+    template <class Spec>
+    static std::size_t indexOf(std::span<const Spec> list, std::string_view key, const char* what) {
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (key == list[i].key) return i;
+        throw std::logic_error(std::string("no ") + what + " key '" + std::string(key) + "'");
+    }
+};
+
+// A model bound through its field table. The model provides:
+//   using Input = ...;  Input input;
+//   static std::span<const InputField<Input>> fields();
+//   static std::span<const ResultField<Model>> results();
+//   static constexpr ReportInfo report;
+//   std::optional<CheckFailure> calculate();  PrintRecord print() const;
+//   PrintOptions printOptions;
+// and optionally `SetupRecord settings` with `static constexpr SetupFields
+// setupFields`, and `std::vector<std::string_view> changedInputs() const`.
+template <class Model>
+class BoundCalculation final : public Calculation {
+public:
+    Model model;
+
+    std::span<const FieldSpec> inputs() const override { return table().inputs; }
+    std::span<const ResultSpec> results() const override { return table().results; }
+    SetupFields setupFields() const override {
+        if constexpr (requires { Model::setupFields; }) return Model::setupFields;
+        else return SetupFields::None;
+    }
+    const ReportInfo& report() const override { return Model::report; }
+
+    double number(std::size_t i) const override {
+        return std::visit(
+            [&](auto member) -> double {
+                if constexpr (std::is_same_v<decltype(member), std::string Input::*>) return 0.0;
+                else return static_cast<double>(model.input.*member);
+            },
+            Model::fields()[i].member);
+    }
+    void setNumber(std::size_t i, double v) override {
+        std::visit(
+            [&](auto member) {
+                using M = decltype(member);
+                if constexpr (std::is_same_v<M, double Input::*>) model.input.*member = v;
+                else if constexpr (std::is_same_v<M, std::int16_t Input::*>)
+                    model.input.*member = static_cast<std::int16_t>(std::nearbyint(v));
+                else if constexpr (std::is_same_v<M, int Input::*>)
+                    model.input.*member = static_cast<int>(std::nearbyint(v));
+            },
+            Model::fields()[i].member);
+    }
+    std::string text(std::size_t i) const override {
+        if (auto m = std::get_if<std::string Input::*>(&Model::fields()[i].member)) return model.input.**m;
+        return {};
+    }
+    void setText(std::size_t i, std::string v) override {
+        if (auto m = std::get_if<std::string Input::*>(&Model::fields()[i].member)) model.input.**m = std::move(v);
+    }
+    double result(std::size_t i) const override { return Model::results()[i].value(model); }
+
+    void setSettings(const SetupRecord& s) override {
+        if constexpr (requires { model.settings; }) model.settings = s;
+    }
+    SetupRecord settings() const override {
+        if constexpr (requires { model.settings; }) return model.settings;
+        else return {};
+    }
+    void setPrintOptions(PrintOptions options) override { model.printOptions = std::move(options); }
+
+    std::optional<CheckFailure> calculate() override { return model.calculate(); }
+    std::vector<std::size_t> changedInputs() const override {
+        std::vector<std::size_t> out;
+        if constexpr (requires { model.changedInputs(); })
+            for (std::string_view key : model.changedInputs()) out.push_back(inputIndex(key));
+        return out;
+    }
+    PrintRecord print() const override { return model.print(); }
+
+private:
+    using Input = typename Model::Input;
+    struct Table {
+        std::vector<FieldSpec> inputs;
+        std::vector<ResultSpec> results;
+    };
+    // The descriptions of the model's rows, gathered once per model type.
+    static const Table& table() {
+        static const Table t = [] {
+            Table out;
+            for (const auto& f : Model::fields()) out.inputs.push_back(f.spec);
+            for (const auto& r : Model::results()) out.results.push_back(r.spec);
+            return out;
+        }();
+        return t;
+    }
+};
+
+template <class Model>
+std::unique_ptr<Calculation> makeCalculation() {
+    return std::make_unique<BoundCalculation<Model>>();
+}
+
+}  // namespace nettar
