@@ -4,13 +4,13 @@
 #include <QDir>
 
 #include "app/windowtable.h"
-#include "shell/appcontext.h"
+#include "storage/appcontext.h"
 #include "shell/mainwindow.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     nettar::setApplicationIdentity();
-    QApplication::setApplicationDisplayName(nettar::MDIForm1::caption());
+    QApplication::setApplicationDisplayName(nettar::MainWindow::caption());
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
@@ -28,7 +28,7 @@ int main(int argc, char* argv[]) {
     QString folder = parser.value(dataDir);
     if (!folder.isEmpty()) folder = QDir(folder).absolutePath();  // so messages name the real place
     nettar::AppContext context(folder);
-    nettar::MDIForm1 window(context, nettar::nettarWindowTable());
+    nettar::MainWindow window(context, nettar::nettarWindowTable());
     window.startUp();
     return app.exec();
 }

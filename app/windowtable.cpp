@@ -2,6 +2,7 @@
 
 #include "app/placeholderform.h"
 #include "employee_tax/taxwindows.h"
+#include "shell/calculatorwindow.h"
 
 namespace nettar {
 
@@ -20,13 +21,13 @@ WindowTable nettarWindowTable() {
     // clang-format off
     table.kinds = {
         {"frmAnnual", "Annual", "mnuTaxCalc", "mnuAnnual", "&Annual", Stay, "annual",
-         [](AppContext& c) -> CalculatorForm* { return new frmAnnual(c); }},
+         [](AppContext& c) -> CalculatorForm* { return createAnnualWindow(c); }},
         {"frmMonthly", "Monthly", "mnuTaxCalc", "mnuMonthly", "&Monthly", Stay, "monthly",
-         [](AppContext& c) -> CalculatorForm* { return new frmMonthly(c); }},
+         [](AppContext& c) -> CalculatorForm* { return createMonthlyWindow(c); }},
         {"frmWeekly", "Weekly", "mnuTaxCalc", "mnuWeekly", "&Weekly", Stay, "weekly",
-         [](AppContext& c) -> CalculatorForm* { return new frmWeekly(c); }},
+         [](AppContext& c) -> CalculatorForm* { return createWeeklyWindow(c); }},
         {"frmDaily", "Daily", "mnuTaxCalc", "mnuDaily", "&Daily", Stay, "daily",
-         [](AppContext& c) -> CalculatorForm* { return new frmDaily(c); }},
+         [](AppContext& c) -> CalculatorForm* { return createDailyWindow(c); }},
         {"frmCompCar", "Company Motor Vehicle", "mnuCarCalcs", "mnuCompCar", "&Company car", Cascade, "company-car",
          placeholderFor("Company Motor Vehicle")},
         {"frmCarAll1", "Travel Allowance", "mnuCarCalcs", "mnuCarAll1", "Car Allowance", Cascade, "travel-allowance",

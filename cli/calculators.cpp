@@ -2,7 +2,10 @@
 
 #include <stdexcept>
 
-#include "employee_tax/bindings.h"
+#include "employee_tax/annual.h"
+#include "employee_tax/daily.h"
+#include "employee_tax/monthly.h"
+#include "employee_tax/weekly.h"
 #include "engine/scale.h"
 
 namespace nettar::cli {
@@ -28,70 +31,108 @@ std::size_t InputValues::at(std::string_view key) const {
     return static_cast<std::size_t>(i);
 }
 
-Refusal refusalFor(const CheckFailure& failure, std::span<const FieldSpec> inputs) {
-    const FieldSpec* field = findFieldByControl(inputs, failure.faultyControl());
-    return {failure.text, field ? field->key : ""};
+Outcome Calculator::run(const InputValues& v) const {
+    const std::unique_ptr<Calculation> model = make();
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        if (inputs[i].kind == FieldSpec::Kind::Text)
+            model->setText(i, v.text(inputs[i].key));
+        else
+            model->setNumber(i, v.number(inputs[i].key));
+    }
+    if (setupFields != SetupFields::None) {
+        SetupRecord rates = model->settings();
+        for (const SetupField* f : nettar::setupFields(setupFields)) rates.*f->member = v.number(f->spec.key);
+        model->setSettings(rates);
+    }
+    if (auto failure = model->calculate()) return {Refusal{failure->text, failure->key}, {}};
+    std::vector<double> values;
+    values.reserve(results.size());
+    for (std::size_t i = 0; i < results.size(); ++i) values.push_back(model->result(i));
+    return {std::nullopt, std::move(values)};
 }
 
 namespace {
 
-// ------------------------------------------------------------------ scale
+// The income tax scale on its own, as a model of one input.
+class ScaleModel {
+public:
+    struct Input {
+        double taxableIncome = 0;
+    };
+    static std::span<const InputField<Input>> fields() {
+        static constexpr InputField<Input> kFields[] = {
+            {{"taxable_income", "TaxableIncome", "Taxable income", FieldSpec::Kind::Decimal, FieldSpec::AnyPlaces, 15,
+              FieldSpec::NoMinimum, FieldSpec::NoMaximum, 0, nullptr, FieldSpec::Unit::Rand},
+             &Input::taxableIncome},
+        };
+        return kFields;
+    }
+    static std::span<const ResultField<ScaleModel>> results() {
+        static constexpr ResultField<ScaleModel> kResults[] = {
+            {{"scale_tax", "ScaleTax", "Tax by the scale", 2},
+             [](const ScaleModel& m) { return scaleTax(m.input.taxableIncome); }},
+            {{"net_tax", "NetTax", "Tax less the primary rebate", 2},
+             [](const ScaleModel& m) { return netTax(m.input.taxableIncome); }},
+        };
+        return kResults;
+    }
+    static constexpr ReportInfo report{"", "", ""};  // not printed
 
-constexpr FieldSpec kScaleFields[] = {
-    {"taxable_income", "TaxableIncome", "Taxable income", FieldSpec::Kind::Decimal, FieldSpec::AnyPlaces, 15,
-     FieldSpec::NoMinimum, FieldSpec::NoMaximum, 0},
+    Input input;
+    PrintOptions printOptions;
+    std::optional<CheckFailure> calculate() { return std::nullopt; }
+    PrintRecord print() const { return {}; }
 };
-constexpr ResultSpec kScaleResults[] = {
-    {"scale_tax", "ScaleTax", "Tax by the scale", 2},
-    {"net_tax", "NetTax", "Tax less the primary rebate", 2},
+
+struct Row {
+    const char* name;
+    const char* description;
+    std::unique_ptr<Calculation> (*make)();
 };
 
-Outcome runScale(const InputValues& v) {
-    const double income = v.number("taxable_income");
-    return {std::nullopt, {scaleTax(income), netTax(income)}};
-}
-
-// --------------------------------------------------- employee-tax windows
-
-// A window's model run on the inputs: each input key and settings key goes to
-// the model as the window's fields send it, then the Calculate command.
-template <class Model>
-Outcome runModel(const InputValues& v, std::span<const FieldSpec> fields, std::span<const ResultSpec> results) {
-    Model m;
-    for (const FieldSpec& f : fields) setInput(m, f.key, v.number(f.key));
-    for (const FieldSpec& f : taxWindowSetupFields())
-        if (v.indexOf(f.key) >= 0) setSettingsValue(m, f.key, v.number(f.key));
-    if (auto failure = m.calculate()) return {refusalFor(*failure, fields), {}};
-    std::vector<double> values;
-    values.reserve(results.size());
-    for (const ResultSpec& r : results) values.push_back(resultValue(m, r.key));
-    return {std::nullopt, std::move(values)};
-}
-
-Outcome runAnnual(const InputValues& v) { return runModel<AnnualModel>(v, annualFields(), annualResults()); }
-Outcome runMonthly(const InputValues& v) { return runModel<MonthlyModel>(v, monthlyFields(), monthlyResults()); }
-Outcome runWeekly(const InputValues& v) { return runModel<WeeklyModel>(v, weeklyFields(), weeklyResults()); }
-Outcome runDaily(const InputValues& v) { return runModel<DailyModel>(v, dailyFields(), dailyResults()); }
-
-const Calculator kCalculators[] = {
+const Row kRows[] = {
     {"scale", "The income tax scale: tax on an annual taxable income, and that tax less the primary rebate",
-     kScaleFields, {}, kScaleResults, runScale},
-    {"annual", "Annual: the tax of the tax year or part of it, split into SITE and PAYE", annualFields(), {},
-     annualResults(), runAnnual},
-    {"monthly", "Monthly: the tax to deduct for a month or part of one, with UIF and SDL", monthlyFields(),
-     taxWindowSetupFields(), monthlyResults(), runMonthly},
-    {"weekly", "Weekly: the tax to deduct from a week's pay, with UIF and SDL", weeklyFields(),
-     taxWindowSetupFields(), weeklyResults(), runWeekly},
-    {"daily", "Daily: the tax to deduct from a day's pay, with UIF and SDL", dailyFields(), taxWindowSetupFields(),
-     dailyResults(), runDaily},
+     makeCalculation<ScaleModel>},
+    {"annual", "Annual: the tax of the tax year or part of it, split into SITE and PAYE",
+     makeCalculation<AnnualModel>},
+    {"monthly", "Monthly: the tax to deduct for a month or part of one, with UIF and SDL",
+     makeCalculation<MonthlyModel>},
+    {"weekly", "Weekly: the tax to deduct from a week's pay, with UIF and SDL", makeCalculation<WeeklyModel>},
+    {"daily", "Daily: the tax to deduct from a day's pay, with UIF and SDL", makeCalculation<DailyModel>},
 };
+
+// The settings keys of each use of the Setup record, in record order.
+std::span<const FieldSpec> settingsSpecs(SetupFields which) {
+    static const auto specs = [] {
+        std::vector<std::vector<FieldSpec>> out(3);
+        for (SetupFields w : {SetupFields::None, SetupFields::TaxWindow, SetupFields::SalaryPackage})
+            for (const SetupField* f : setupFields(w)) out[static_cast<int>(w)].push_back(f->spec);
+        return out;
+    }();
+    return specs[static_cast<int>(which)];
+}
+
+const std::vector<Calculator>& table() {
+    static const std::vector<Calculator> t = [] {
+        std::vector<Calculator> out;
+        for (const Row& row : kRows) {
+            // A prototype model gives the descriptions, which are static per model.
+            const std::unique_ptr<Calculation> m = row.make();
+            const SetupFields setup = m->setupFields();
+            out.push_back({row.name, row.description, row.make, m->inputs(), settingsSpecs(setup), setup,
+                           m->results()});
+        }
+        return out;
+    }();
+    return t;
+}
 
 }  // namespace
 
-std::span<const Calculator> calculators() { return kCalculators; }
+std::span<const Calculator> calculators() { return table(); }
 
 const Calculator* findCalculator(std::string_view name) {
-    for (const Calculator& c : kCalculators)
+    for (const Calculator& c : table())
         if (name == c.name) return &c;
     return nullptr;
 }

@@ -1,16 +1,16 @@
-// The calculators of nettar-calc: one row per window, naming its input keys
-// (the window's own field descriptions), whether it takes the settings keys,
-// its result keys and the function that runs a fresh model on one record.
+// The calculators of nettar-calc: one row per window, naming the model it
+// runs; the input, settings and result keys are the model's own field table.
 // A later window's calculator is one more row in calculators.cpp.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "engine/fieldspec.h"
+#include "engine/fieldtable.h"
 
 namespace nettar::cli {
 
@@ -55,21 +55,22 @@ struct Outcome {
 struct Calculator {
     const char* name;
     const char* description;
+    std::unique_ptr<Calculation> (*make)();
+    // From the model's field table:
     std::span<const FieldSpec> inputs;
     // The settings keys it takes (empty: none); a key left out takes the value
     // in the settings store.
     std::span<const FieldSpec> settings;
+    SetupFields setupFields = SetupFields::None;
     std::span<const ResultSpec> results;
-    // Runs a fresh model on the checked inputs. Date inputs arrive unchecked
+
+    // Runs a fresh model on the checked inputs, as the window's fields would
+    // send them, then its Calculate command. Date inputs arrive unchecked
     // against their range: the model refuses them with the window's message.
-    Outcome (*run)(const InputValues& values);
+    Outcome run(const InputValues& values) const;
 };
 
 std::span<const Calculator> calculators();
 const Calculator* findCalculator(std::string_view name);
-
-// The refusal for a Calculate command's message: its text, and the key of the
-// input field at fault when it is one of `inputs`.
-Refusal refusalFor(const CheckFailure& failure, std::span<const FieldSpec> inputs);
 
 }  // namespace nettar::cli

@@ -17,8 +17,8 @@
 #include "cli/csv.h"
 #include "engine/dates.h"
 #include "engine/numbers.h"
-#include "shell/appcontext.h"
-#include "shell/settingsstore.h"
+#include "storage/appcontext.h"
+#include "storage/settingsstore.h"
 
 namespace nettar::cli {
 
@@ -143,13 +143,14 @@ std::string calculatorNames() {
 // a settings key out.
 class StoredSettings {
 public:
-    StoredSettings(std::string dataDir, std::ostream& err) : dataDir_(std::move(dataDir)), err_(err) {}
+    StoredSettings(std::string dataDir, SetupFields which, std::ostream& err)
+        : dataDir_(std::move(dataDir)), which_(which), err_(err) {}
 
     const SetupRecord& record() {
         if (!loaded_) {
             loaded_ = true;
             const AppContext ctx(QString::fromStdString(dataDir_));
-            const SettingsStore::LoadResult r = SettingsStore(ctx.settingsDbPath()).load(SetupFields::TaxWindow);
+            const SettingsStore::LoadResult r = SettingsStore(ctx.settingsDbPath()).load(which_);
             record_ = r.record;
             if (!r.error.isEmpty()) err_ << "nettar-calc: warning: " << r.error.simplified().toStdString() << '\n';
         }
@@ -157,12 +158,13 @@ public:
     }
 
     double value(std::string_view key) {
-        const auto member = setupMember(key);
-        return member ? record().*member : 0.0;
+        const SetupField* f = findSetupField(key);
+        return f ? record().*f->member : 0.0;
     }
 
 private:
     std::string dataDir_;
+    SetupFields which_;
     std::ostream& err_;
     bool loaded_ = false;
     SetupRecord record_;
@@ -307,7 +309,7 @@ std::optional<Refusal> setFromCell(InputValues& values, std::size_t i, std::stri
 class Session {
 public:
     Session(const Calculator& calc, const Options& o, std::ostream& err)
-        : calc_(calc), prototype_(calc.inputs, calc.settings), store_(o.dataDir, err) {}
+        : calc_(calc), prototype_(calc.inputs, calc.settings), store_(o.dataDir, calc.setupFields, err) {}
 
     const Calculator& calculator() const { return calc_; }
     InputValues fresh() const { return prototype_; }

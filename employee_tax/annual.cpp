@@ -8,33 +8,23 @@ namespace nettar {
 
 namespace {
 
-using Kind = FieldSpec::Kind;
+constexpr auto kFields = employeeTaxFields<AnnualInput>(
+    {"silgEdit1", "silgEdit2", "silgEdit3", "silgEdit4", "silgEdit8", "silgEdit5", "silgEdit6", "silgEdit7"},
+    "Travel allowance received", WholeRands, WholeRands, WholeRands,
+    dateFields<AnnualInput>("dtStartDate", "dtEndDate", TaxYearEnd));
 
-constexpr FieldSpec kFields[] = {
-    {"age", "silgEdit1", "Age", Kind::Whole, 0, 3, 0, 999, 0},
-    {"remuneration", "silgEdit2", "Remuneration/salary", Kind::Whole, 0, 8, 0, 99999999, 0},
-    {"commissions", "silgEdit3", "Commissions", Kind::Whole, 0, 8, 0, 99999999, 0},
-    {"bonus", "silgEdit4", "Bonus", Kind::Whole, 0, 8, 0, 99999999, 0},
-    {"travel_allowance", "silgEdit8", "Travel allowance received", Kind::Whole, 0, 8, 0, 99999999, 0},
-    {"medical_aid", "silgEdit5", "Medical aid contributions", Kind::Whole, 0, 8, 0, 99999999, 0},
-    {"pension", "silgEdit6", "Allowable pension contributions", Kind::Whole, 0, 8, 0, 99999999, 0},
-    {"retirement_annuity", "silgEdit7", "Allowable R/A contributions", Kind::Whole, 0, 8, 0, 99999999, 0},
-    {"start_date", "dtStartDate", "Start date", Kind::Date, 0, 0, TaxYearStart, TaxYearEnd, TaxYearStart},
-    {"end_date", "dtEndDate", "End date", Kind::Date, 0, 0, TaxYearStart, TaxYearEnd, TaxYearEnd},
-};
-
-constexpr ResultSpec kResults[] = {
-    {"site", "numAns(0)", "SITE", 2},
-    {"paye", "numAns(1)", "PAYE", 2},
-    {"total", "numAns(2)", "Total", 2},
+constexpr ResultField<AnnualModel> kResults[] = {
+    {{"site", "numAns(0)", "SITE", 2}, [](const AnnualModel& m) { return m.result.site; }},
+    {{"paye", "numAns(1)", "PAYE", 2}, [](const AnnualModel& m) { return m.result.paye; }},
+    {{"total", "numAns(2)", "Total", 2}, [](const AnnualModel& m) { return m.result.total; }},
 };
 
 constexpr int kYearDays = 365;
 
 }  // namespace
 
-std::span<const FieldSpec> annualFields() { return kFields; }
-std::span<const ResultSpec> annualResults() { return kResults; }
+std::span<const InputField<AnnualInput>> AnnualModel::fields() { return kFields; }
+std::span<const ResultField<AnnualModel>> AnnualModel::results() { return kResults; }
 
 AnnualResult AnnualCalc(const AnnualInput& in) {
     AnnualResult r;
@@ -124,22 +114,21 @@ AnnualResult AnnualCalc(const AnnualInput& in) {
 
 std::optional<CheckFailure> AnnualModel::calculate() {
     if (input.startDate < TaxYearStart || input.startDate > TaxYearEnd)
-        return CheckFailure{IncorrectDateTitle, startDateRangeMessage(), "dtStartDate", {}};
+        return CheckFailure{IncorrectDateTitle, startDateRangeMessage(), "start_date"};
     // The end field's minimum is the start date (date linking), so an end
     // before the start gets the end field's message, which quotes the start.
     if (input.endDate < input.startDate || input.endDate > TaxYearEnd)
-        return CheckFailure{IncorrectDateTitle, endDateRangeMessage(input.startDate), "dtEndDate", {}};
+        return CheckFailure{IncorrectDateTitle, endDateRangeMessage(input.startDate), "end_date"};
     result = AnnualCalc(input);
     input.medicalAid = result.medicalAid;
     return std::nullopt;
 }
 
 PrintRecord AnnualModel::print() const {
-    const std::int16_t lang = printLanguage;
+    const std::int16_t lang = printOptions.language;
     PrintRecord r;
     r.reserve(31);
-    print::addHeader(r, lang, "Annual Check", "Jaarlikse Inkomste", employeeName, input.age, input.remuneration,
-                     input.commissions);
+    print::addHeader(r, printOptions, "Annual Check", "Jaarlikse Inkomste", input);
     print::addBonus(r, lang, input.bonus);
     print::add(r, "TravAll", print::pick(lang, "Travel allowance received", "Reistoelae ontvang"));
     print::add(r, "RecBefNum", input.travelAllowance);

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "employee_tax/contributions.h"
-#include "engine/fieldspec.h"
+#include "engine/fieldtable.h"
 #include "engine/printrecord.h"
 #include "engine/taxyear.h"
 
@@ -36,20 +36,19 @@ struct AnnualResult {
 // with-allowance case rounds the annual tax down to a whole rand.
 AnnualResult AnnualCalc(const AnnualInput& input);
 
-inline constexpr ReportInfo AnnualReport{
-    "IRP5Ann", "\\Annual.rpt", "Annual - To export printout click on the suitcase button or goto Help"};
-
-// Input fields in the window's order: age, the seven amounts, the two dates.
-std::span<const FieldSpec> annualFields();
-// numAns(0) SITE, numAns(1) PAYE, numAns(2) Total.
-std::span<const ResultSpec> annualResults();
-
 class AnnualModel {
 public:
+    using Input = AnnualInput;
+    // Input fields in the window's order: age, the seven amounts, the two dates.
+    static std::span<const InputField<AnnualInput>> fields();
+    // numAns(0) SITE, numAns(1) PAYE, numAns(2) Total.
+    static std::span<const ResultField<AnnualModel>> results();
+    static constexpr ReportInfo report{
+        "IRP5Ann", "\\Annual.rpt", "Annual - To export printout click on the suitcase button or goto Help"};
+
     AnnualInput input;
     AnnualResult result;
-    std::string employeeName;
-    std::int16_t printLanguage = PrintEnglish;
+    PrintOptions printOptions;
 
     // The Calculate command. The date fields keep the dates inside the tax year
     // and the end on or after the start; inputs that break this (from outside
@@ -58,7 +57,7 @@ public:
     // medical aid becomes the amount used (0 under 65).
     std::optional<CheckFailure> calculate();
 
-    // The IRP5Ann record in printLanguage, from the stored inputs and the
+    // The IRP5Ann record in the language of printOptions, from the stored inputs and the
     // results of the last calculation.
     PrintRecord print() const;
 };

@@ -13,14 +13,14 @@ double periodTaxable(const EmployeeTaxInput& in, double taxableTravelAllowance, 
            in.retirementAnnuity;
 }
 
-ContributionsResult ContributionsCalc(const EmployeeTaxInput& in, const WorkingSettings& settings,
+ContributionsResult ContributionsCalc(const EmployeeTaxInput& in, const SetupRecord& settings,
                                       double uifLimitOfPeriod) {
     const double base = in.remuneration + in.bonus + TaxableTravelShare * in.travelAllowance;
     const double capped = base > uifLimitOfPeriod ? uifLimitOfPeriod : base;
     ContributionsResult r;
-    r.uifEmployee = capped * settings.employeeUifPct / 100.0;
-    r.uifEmployer = capped * settings.employerUifPct / 100.0;
-    r.skillsLevy = (base - (in.pension + in.retirementAnnuity) + in.commissions) * (settings.skillsLevyPct / 100.0);
+    r.uifEmployee = capped * settings.EmployeeUIF / 100.0;
+    r.uifEmployer = capped * settings.EmployerUIF / 100.0;
+    r.skillsLevy = (base - (in.pension + in.retirementAnnuity) + in.commissions) * (settings.SkillLevy / 100.0);
     return r;
 }
 
@@ -28,16 +28,17 @@ double shownValue(double result) { return leadingNumber(formatNumber(result, 2))
 
 namespace print {
 
-void addHeader(PrintRecord& r, std::int16_t language, const char* typeEnglish, const char* typeAfrikaans,
-               const std::string& employeeName, std::int16_t age, double remuneration, double commissions) {
+void addHeader(PrintRecord& r, const PrintOptions& options, const char* typeEnglish, const char* typeAfrikaans,
+               const EmployeeTaxInput& in) {
+    const std::int16_t language = options.language;
     add(r, "TypeAM", pick(language, typeEnglish, typeAfrikaans));
-    add(r, "Employee", std::string(pick(language, " For : ", "Vir : ")) + employeeName);
+    add(r, "Employee", std::string(pick(language, " For : ", "Vir : ")) + options.name);
     add(r, "Age", pick(language, "Age : ", "Ouderdom : "));
-    add(r, "AgeNum", age);
+    add(r, "AgeNum", in.age);
     add(r, "Sal", pick(language, "Remuneration/salary", "Besoldiging"));
-    add(r, "SalNum", remuneration);
+    add(r, "SalNum", in.remuneration);
     add(r, "DirFees", pick(language, "Commissions", "Kommissie"));
-    add(r, "DirFeesNum", commissions);
+    add(r, "DirFeesNum", in.commissions);
 }
 
 void addBonus(PrintRecord& r, std::int16_t, double bonus) {

@@ -4,24 +4,14 @@
 // print records that are the same in all four.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
-#include "engine/fieldspec.h"
+#include "engine/fieldtable.h"
 #include "engine/printrecord.h"
 
 namespace nettar {
-
-// The four Setup values a monthly, weekly or daily window works with: rates in
-// percent, the UIF limit in rands a month. The window fills them from the
-// settings store when it opens.
-struct WorkingSettings {
-    double employeeUifPct = 0;
-    double employerUifPct = 0;
-    double skillsLevyPct = 0;
-    double uifMonthlyLimit = 0;
-    bool operator==(const WorkingSettings&) const = default;
-};
 
 // The stored inputs all four windows have: the age and seven amounts of the
 // window's period (rands; whole or with cents as the window's fields take them).
@@ -68,23 +58,88 @@ struct ContributionsResult {
 // commissions), capped at the limit; the levy has no ceiling and is taken on
 // that base less pension and R/A plus commissions. Products before the
 // division by 100; nothing rounded.
-ContributionsResult ContributionsCalc(const EmployeeTaxInput& input, const WorkingSettings& settings,
+// Only the EmployeeUIF, EmployerUIF, SkillLevy and UIFLimit fields of the
+// Setup record are read.
+ContributionsResult ContributionsCalc(const EmployeeTaxInput& input, const SetupRecord& settings,
                                       double uifLimitOfPeriod);
 
-// PrintLanguage of an employee-tax window.
-inline constexpr std::int16_t PrintEnglish = 0;
-inline constexpr std::int16_t PrintAfrikaans = 1;
+// ---------------------------------------------------------------- field tables
 
-// A window's entry in the print catalogue.
-struct ReportInfo {
-    const char* table;       // print table
-    const char* reportFile;  // layout, relative to the program folder
-    const char* title;       // report window title
+// How a window's fields take an amount: whole rands or rands and cents, the
+// digits and the range.
+struct AmountFormat {
+    FieldSpec::Kind kind;
+    int decimals;
+    int digits;
+    double minimum;
+    double maximum;
 };
+inline constexpr AmountFormat WholeRands{FieldSpec::Kind::Whole, 0, 8, 0, 99999999};
+// The pay of a week or a day, in rands and cents.
+inline constexpr AmountFormat PeriodPay{FieldSpec::Kind::Decimal, 2, 7, 0, 9999999.99};
+// The medical aid of a week or a day.
+inline constexpr AmountFormat PeriodMedical{FieldSpec::Kind::Whole, 0, 6, 0, 999999};
 
-// The name field of the print panel (at most 50 characters).
-inline constexpr FieldSpec EmployeeNameFieldSpec{
-    "employee_name", "Text1", "Employee name :", FieldSpec::Kind::Text, 0, 50, 0, 0, 0};
+// The window's control names of the eight inputs all four windows have, in
+// their order: age, remuneration, commissions, bonus, travel allowance,
+// medical aid, pension, R/A.
+using EmployeeTaxControls = std::array<const char*, 8>;
+
+// The field table of an employee-tax window: the eight common inputs, with
+// the window's controls, travel-allowance caption and amount formats (`pay`:
+// remuneration, commissions, bonus and travel allowance; `medical`;
+// `deductions`: pension and R/A), followed by the window's own `extra` fields.
+template <class Input, std::size_t N>
+constexpr std::array<InputField<Input>, 8 + N> employeeTaxFields(const EmployeeTaxControls& c,
+                                                                 const char* travelCaption, AmountFormat pay,
+                                                                 AmountFormat medical, AmountFormat deductions,
+                                                                 const std::array<InputField<Input>, N>& extra) {
+    using Kind = FieldSpec::Kind;
+    using Unit = FieldSpec::Unit;
+    auto amount = [](const char* key, const char* control, const char* label, AmountFormat f) {
+        return FieldSpec{key, control, label, f.kind, f.decimals, f.digits, f.minimum, f.maximum, 0, nullptr,
+                         Unit::Rand};
+    };
+    std::array<InputField<Input>, 8 + N> out{{
+        {{"age", c[0], "Age", Kind::Whole, 0, 3, 0, 999, 0, nullptr, Unit::Count}, &Input::age},
+        {amount("remuneration", c[1], "Remuneration/salary", pay), &Input::remuneration},
+        {amount("commissions", c[2], "Commissions", pay), &Input::commissions},
+        {amount("bonus", c[3], "Bonus", pay), &Input::bonus},
+        {amount("travel_allowance", c[4], travelCaption, pay), &Input::travelAllowance},
+        {amount("medical_aid", c[5], "Medical aid contributions", medical), &Input::medicalAid},
+        {amount("pension", c[6], "Allowable pension contributions", deductions), &Input::pension},
+        {amount("retirement_annuity", c[7], "Allowable R/A contributions", deductions), &Input::retirementAnnuity},
+    }};
+    for (std::size_t i = 0; i < N; ++i) out[8 + i] = extra[i];
+    return out;
+}
+
+// The start and end date fields of the annual and monthly windows.
+template <class Input>
+constexpr std::array<InputField<Input>, 2> dateFields(const char* startControl, const char* endControl,
+                                                      int endStart) {
+    using Kind = FieldSpec::Kind;
+    return {{
+        {{"start_date", startControl, "Start date", Kind::Date, 0, 0, TaxYearStart, TaxYearEnd, TaxYearStart},
+         &Input::startDate},
+        {{"end_date", endControl, "End date", Kind::Date, 0, 0, TaxYearStart, TaxYearEnd, double(endStart)},
+         &Input::endDate},
+    }};
+}
+
+// The results of the monthly, weekly and daily windows: the tax deduction in
+// the window's own control, then UIF of employee and employer and the levy.
+template <class Model>
+constexpr std::array<ResultField<Model>, 4> periodResults(const char* taxControl) {
+    return {{
+        {{"tax_deduction", taxControl, "Tax deduction", 2}, [](const Model& m) { return m.result.taxDeduction; }},
+        {{"uif_employee", "numMAns1", "UIF contribution Employee", 2},
+         [](const Model& m) { return m.contributions.uifEmployee; }},
+        {{"uif_employer", "numMAns2", "UIF contribution Employer", 2},
+         [](const Model& m) { return m.contributions.uifEmployer; }},
+        {{"sdl", "numMAns3", "S.D.L.", 2}, [](const Model& m) { return m.contributions.skillsLevy; }},
+    }};
+}
 
 // The number a two-decimal result field shows, as reading the field back
 // gives it: the print records of the monthly, weekly and daily windows take
@@ -102,9 +157,8 @@ inline const char* pick(std::int16_t language, const char* english, const char* 
 }
 
 // TypeAM, Employee, Age, AgeNum, Sal, SalNum, DirFees, DirFeesNum.
-void addHeader(PrintRecord& record, std::int16_t language, const char* typeEnglish,
-               const char* typeAfrikaans, const std::string& employeeName, std::int16_t age,
-               double remuneration, double commissions);
+void addHeader(PrintRecord& record, const PrintOptions& options, const char* typeEnglish,
+               const char* typeAfrikaans, const EmployeeTaxInput& input);
 // Bonus, BonusNum.
 void addBonus(PrintRecord& record, std::int16_t language, double bonus);
 // MedExp, MedExpNum, PenCont, PenContNum, RACont, RAContNum.

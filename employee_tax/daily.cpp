@@ -7,33 +7,19 @@ namespace nettar {
 
 namespace {
 
-using Kind = FieldSpec::Kind;
+constexpr auto kFields = employeeTaxFields<DailyInput>(
+    {"silgEdit23", "sidbEdit1", "sidbEdit3", "sidbEdit4", "sidbEdit6", "silgEdit24", "silgEdit25", "silgEdit26"},
+    "Travel allowance received", PeriodPay, PeriodMedical, WholeRands, std::array<InputField<DailyInput>, 0>{});
 
-constexpr FieldSpec kFields[] = {
-    {"age", "silgEdit23", "Age", Kind::Whole, 0, 3, 0, 999, 0},
-    {"remuneration", "sidbEdit1", "Remuneration/salary", Kind::Decimal, 2, 7, 0, 9999999.99, 0},
-    {"commissions", "sidbEdit3", "Commissions", Kind::Decimal, 2, 7, 0, 9999999.99, 0},
-    {"bonus", "sidbEdit4", "Bonus", Kind::Decimal, 2, 7, 0, 9999999.99, 0},
-    {"travel_allowance", "sidbEdit6", "Travel allowance received", Kind::Decimal, 2, 7, 0, 9999999.99, 0},
-    {"medical_aid", "silgEdit24", "Medical aid contributions", Kind::Whole, 0, 6, 0, 999999, 0},
-    {"pension", "silgEdit25", "Allowable pension contributions", Kind::Whole, 0, 8, 0, 99999999, 0},
-    {"retirement_annuity", "silgEdit26", "Allowable R/A contributions", Kind::Whole, 0, 8, 0, 99999999, 0},
-};
-
-constexpr ResultSpec kResults[] = {
-    {"tax_deduction", "sidbEdit2", "Tax deduction", 2},
-    {"uif_employee", "numMAns1", "UIF contribution Employee", 2},
-    {"uif_employer", "numMAns2", "UIF contribution Employer", 2},
-    {"sdl", "numMAns3", "S.D.L.", 2},
-};
+constexpr auto kResults = periodResults<DailyModel>("sidbEdit2");
 
 constexpr double kTaxDays = 261;
 constexpr double kUifDays = 200;
 
 }  // namespace
 
-std::span<const FieldSpec> dailyFields() { return kFields; }
-std::span<const ResultSpec> dailyResults() { return kResults; }
+std::span<const InputField<DailyInput>> DailyModel::fields() { return kFields; }
+std::span<const ResultField<DailyModel>> DailyModel::results() { return kResults; }
 
 double dailyUifLimit(double uifMonthlyLimit) { return (uifMonthlyLimit * 12) / kUifDays; }
 
@@ -54,16 +40,15 @@ DailyResult DailyCalc(const DailyInput& in) {
 std::optional<CheckFailure> DailyModel::calculate() {
     result = DailyCalc(input);
     input.medicalAid = result.medicalAid;
-    contributions = ContributionsCalc(input, settings, dailyUifLimit(settings.uifMonthlyLimit));
+    contributions = ContributionsCalc(input, settings, dailyUifLimit(settings.UIFLimit));
     return std::nullopt;
 }
 
 PrintRecord DailyModel::print() const {
-    const std::int16_t lang = printLanguage;
+    const std::int16_t lang = printOptions.language;
     PrintRecord r;
     r.reserve(28);
-    print::addHeader(r, lang, "Daily Check", "Daaglikse Inkomste", employeeName, input.age, input.remuneration,
-                     input.commissions);
+    print::addHeader(r, printOptions, "Daily Check", "Daaglikse Inkomste", input);
     print::add(r, "TravAll", print::pick(lang, "Travel allowance ", "Reistoelae "));
     print::add(r, "RecBefNum", input.travelAllowance);
     print::addBonus(r, lang, input.bonus);

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "employee_tax/contributions.h"
-#include "engine/fieldspec.h"
+#include "engine/fieldtable.h"
 #include "engine/printrecord.h"
 
 namespace nettar {
@@ -27,29 +27,28 @@ DailyResult DailyCalc(const DailyInput& input);
 // The UIF limit of a day: the monthly limit x 12 / 200 (not 261).
 double dailyUifLimit(double uifMonthlyLimit);
 
-inline constexpr ReportInfo DailyReport{
-    "IRP5Day", "\\Daily.rpt", "Daily - To export printout click on the suitcase button or goto Help"};
-
-// Input fields in the window's order: age and the seven amounts.
-std::span<const FieldSpec> dailyFields();
-// sidbEdit2 "Tax deduction", numMAns1, numMAns2, numMAns3.
-std::span<const ResultSpec> dailyResults();
-
 class DailyModel {
 public:
+    using Input = DailyInput;
+    static std::span<const InputField<DailyInput>> fields();
+    // The tax deduction, UIF of employee and employer, the levy.
+    static std::span<const ResultField<DailyModel>> results();
+    static constexpr ReportInfo report{
+        "IRP5Day", "\\Daily.rpt", "Daily - To export printout click on the suitcase button or goto Help"};
+    static constexpr SetupFields setupFields = SetupFields::TaxWindow;
+
     DailyInput input;
-    WorkingSettings settings;
+    SetupRecord settings;
     DailyResult result;
     ContributionsResult contributions;
-    std::string employeeName;
-    std::int16_t printLanguage = PrintEnglish;
+    PrintOptions printOptions;
 
     // The Calculate command: DailyCalc and ContributionsCalc with the daily UIF
     // limit. Every input gives a result; the optional is for symmetry with the
     // other windows and is always empty.
     std::optional<CheckFailure> calculate();
 
-    // The IRP5Day record in printLanguage, from the last calculation.
+    // The IRP5Day record in the language of printOptions, from the last calculation.
     PrintRecord print() const;
 };
 

@@ -6,7 +6,6 @@ add_library(nettar_employee_tax STATIC
     ${CMAKE_CURRENT_LIST_DIR}/monthly.cpp ${CMAKE_CURRENT_LIST_DIR}/monthly.h
     ${CMAKE_CURRENT_LIST_DIR}/weekly.cpp ${CMAKE_CURRENT_LIST_DIR}/weekly.h
     ${CMAKE_CURRENT_LIST_DIR}/daily.cpp ${CMAKE_CURRENT_LIST_DIR}/daily.h
-    ${CMAKE_CURRENT_LIST_DIR}/bindings.h
 )
 target_link_libraries(nettar_employee_tax PUBLIC nettar_engine)
 target_include_directories(nettar_employee_tax PUBLIC ${PROJECT_SOURCE_DIR})

@@ -8,32 +8,24 @@ namespace nettar {
 
 namespace {
 
-using Kind = FieldSpec::Kind;
-constexpr double kNoMin = FieldSpec::NoWholeMinimum;
+// Negative amounts are accepted (a correction of an earlier month).
+constexpr AmountFormat kSignedRands{FieldSpec::Kind::Whole, 0, 8, FieldSpec::NoWholeMinimum, 99999999};
 
-constexpr FieldSpec kFields[] = {
-    {"age", "silgEdit9", "Age", Kind::Whole, 0, 3, 0, 999, 0},
-    {"remuneration", "silgEdit10", "Remuneration/salary", Kind::Whole, 0, 8, kNoMin, 99999999, 0},
-    {"commissions", "silgEdit11", "Commissions", Kind::Whole, 0, 8, kNoMin, 99999999, 0},
-    {"bonus", "silgEdit12", "Bonus", Kind::Whole, 0, 8, kNoMin, 99999999, 0},
-    {"travel_allowance", "silgEdit13", "Travel Allowance R", Kind::Whole, 0, 8, kNoMin, 99999999, 0},
-    {"medical_aid", "silgEdit15", "Medical aid contributions", Kind::Whole, 0, 8, kNoMin, 99999999, 0},
-    {"pension", "silgEdit16", "Allowable pension contributions", Kind::Whole, 0, 8, kNoMin, 99999999, 0},
-    {"retirement_annuity", "silgEdit17", "Allowable R/A contributions", Kind::Whole, 0, 8, kNoMin, 99999999, 0},
-    {"start_date", "dtMStartDate", "Start date", Kind::Date, 0, 0, TaxYearStart, TaxYearEnd, TaxYearStart},
-    {"end_date", "dtMEndDate", "End date", Kind::Date, 0, 0, TaxYearStart, TaxYearEnd, MonthlyDefaultEnd},
-};
+constexpr auto kFields = employeeTaxFields<MonthlyInput>(
+    {"silgEdit9", "silgEdit10", "silgEdit11", "silgEdit12", "silgEdit13", "silgEdit15", "silgEdit16", "silgEdit17"},
+    "Travel Allowance R", kSignedRands, kSignedRands, kSignedRands,
+    dateFields<MonthlyInput>("dtMStartDate", "dtMEndDate", MonthlyDefaultEnd));
 
-constexpr ResultSpec kResults[] = {
-    {"tax_deduction", "numMAns", "Tax deduction", 2},
-    {"uif_employee", "numMAns1", "UIF contribution Employee", 2},
-    {"uif_employer", "numMAns2", "UIF contribution Employer", 2},
-    {"sdl", "numMAns3", "S.D.L.", 2},
+using M = MonthlyModel;
+constexpr auto kPeriodResults = periodResults<M>("numMAns");
+constexpr ResultField<M> kResults[] = {
+    kPeriodResults[0], kPeriodResults[1], kPeriodResults[2], kPeriodResults[3],
     // Shown in the amount column beside "Travel Allowance R"; the label is
     // for the command line's text output.
-    {"taxable_travel_allowance", "numMTAAns", "Taxable travel allowance", 0},
-    {"month_days", "", "Month days", 0},
-    {"period_days", "", "Period days", 0},
+    {{"taxable_travel_allowance", "numMTAAns", "Taxable travel allowance", 0, false, "travel_allowance"},
+     [](const M& m) { return m.taxableTravelShown; }},
+    {{"month_days", "", "Month days", 0}, [](const M& m) { return double(m.result.monthDays); }},
+    {{"period_days", "", "Period days", 0}, [](const M& m) { return double(m.result.periodDays); }},
 };
 
 int monthDaysOf(int month) {
@@ -48,8 +40,8 @@ int monthDaysOf(int month) {
 
 }  // namespace
 
-std::span<const FieldSpec> monthlyFields() { return kFields; }
-std::span<const ResultSpec> monthlyResults() { return kResults; }
+std::span<const InputField<MonthlyInput>> MonthlyModel::fields() { return kFields; }
+std::span<const ResultField<MonthlyModel>> MonthlyModel::results() { return kResults; }
 
 MonthlyResult MonthlyCalc(const MonthlyInput& in) {
     MonthlyResult r;
@@ -76,28 +68,32 @@ std::optional<CheckFailure> MonthlyModel::calculate() {
     // The date fields keep both dates inside the tax year; input from outside
     // the window gets the fields' own messages.
     if (input.startDate < TaxYearStart || input.startDate > TaxYearEnd)
-        return CheckFailure{IncorrectDateTitle, startDateRangeMessage(), "dtMStartDate", {}};
+        return CheckFailure{IncorrectDateTitle, startDateRangeMessage(), "start_date"};
     if (input.endDate < TaxYearStart || input.endDate > TaxYearEnd)
-        return CheckFailure{IncorrectDateTitle, endDateRangeMessage(input.startDate), "dtMEndDate", {}};
+        return CheckFailure{IncorrectDateTitle, endDateRangeMessage(input.startDate), "end_date"};
     // Every month occurs once in the tax year, so comparing months suffices.
     const CivilDate start = civilDate(input.startDate), end = civilDate(input.endDate);
-    if (start.month != end.month) return CheckFailure{IncorrectDateTitle, SameMonthMessage, "dtMEndDate", {}};
-    if (start.day > end.day) return CheckFailure{IncorrectDateTitle, StartBeforeEndMessage, "dtMStartDate", {}};
+    if (start.month != end.month) return CheckFailure{IncorrectDateTitle, SameMonthMessage, "end_date"};
+    if (start.day > end.day) return CheckFailure{IncorrectDateTitle, StartBeforeEndMessage, "start_date"};
 
     result = MonthlyCalc(input);
     input.medicalAid = result.medicalAid;
     medicalFieldCleared = !isSenior(input.age);
     taxableTravelShown = roundHalfEven(result.taxableTravelAllowance, 0);
-    contributions = ContributionsCalc(input, settings, settings.uifMonthlyLimit);
+    contributions = ContributionsCalc(input, settings, settings.UIFLimit);
     return std::nullopt;
 }
 
+std::vector<std::string_view> MonthlyModel::changedInputs() const {
+    if (medicalFieldCleared) return {"medical_aid"};
+    return {};
+}
+
 PrintRecord MonthlyModel::print() const {
-    const std::int16_t lang = printLanguage;
+    const std::int16_t lang = printOptions.language;
     PrintRecord r;
     r.reserve(32);
-    print::addHeader(r, lang, "Monthly Check", "Maandelikse Inkomste", employeeName, input.age,
-                     input.remuneration, input.commissions);
+    print::addHeader(r, printOptions, "Monthly Check", "Maandelikse Inkomste", input);
     print::add(r, "TravAll", print::pick(lang, "Travel allowance ", "Reistoelae "));
     print::add(r, "TravOne", input.travelAllowance);
     print::add(r, "TravTwo", result.taxableTravelAllowance);

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "employee_tax/contributions.h"
-#include "engine/fieldspec.h"
+#include "engine/fieldtable.h"
 #include "engine/printrecord.h"
 #include "engine/taxyear.h"
 
@@ -38,44 +38,43 @@ struct MonthlyResult {
 // the bonus is taxed in full in the month. Nothing rounded.
 MonthlyResult MonthlyCalc(const MonthlyInput& input);
 
-inline constexpr ReportInfo MonthlyReport{
-    "IRP5Mon", "\\Monthly.rpt", "Monthly - To export printout click on the suitcase button or goto Help"};
-
 // The window's messages.
 inline constexpr const char* SameMonthMessage = "The Start and End dates entered must be for the same Month";
 inline constexpr const char* StartBeforeEndMessage = "The Start date entered must be before the End date";
 
-// Input fields in the window's order: age, the seven amounts, the two dates.
-std::span<const FieldSpec> monthlyFields();
-// The caption of the print panel's name field carries a trailing blank here.
-inline constexpr FieldSpec MonthlyNameFieldSpec{
-    "employee_name", "Text1", "Employee name : ", FieldSpec::Kind::Text, 0, 50, 0, 0, 0};
-// numMAns "Tax deduction", numMAns1, numMAns2, numMAns3, numMTAAns (the
-// rounded taxable travel allowance), then the working values month_days and
-// period_days, which the window does not show.
-std::span<const ResultSpec> monthlyResults();
-
 class MonthlyModel {
 public:
+    using Input = MonthlyInput;
+    // Input fields in the window's order: age, the seven amounts, the two dates.
+    static std::span<const InputField<MonthlyInput>> fields();
+    // numMAns "Tax deduction", numMAns1, numMAns2, numMAns3, numMTAAns (the
+    // rounded taxable travel allowance, beside the travel allowance), then the
+    // working values month_days and period_days, which the window does not show.
+    static std::span<const ResultField<MonthlyModel>> results();
+    static constexpr ReportInfo report{
+        "IRP5Mon", "\\Monthly.rpt", "Monthly - To export printout click on the suitcase button or goto Help"};
+    static constexpr SetupFields setupFields = SetupFields::TaxWindow;
+
     MonthlyInput input;
-    WorkingSettings settings;
+    SetupRecord settings;
     MonthlyResult result;
     ContributionsResult contributions;
     // numMTAAns: the taxable travel allowance rounded to a whole number,
     // halves to even.
     double taxableTravelShown = 0;
     // Set by a calculation under 65: the window puts 0 into the medical aid
-    // field (silgEdit15) as well.
+    // field as well.
     bool medicalFieldCleared = false;
-    std::string employeeName;
-    std::int16_t printLanguage = PrintEnglish;
+    PrintOptions printOptions;
 
     // The Calculate command (also the first step of Print): the date checks,
     // then MonthlyCalc and ContributionsCalc with the UIF monthly limit. A
     // failed check changes nothing, so the old results stay.
     std::optional<CheckFailure> calculate();
+    // The medical aid field, when the last calculation cleared it.
+    std::vector<std::string_view> changedInputs() const;
 
-    // The IRP5Mon record in printLanguage.
+    // The IRP5Mon record in the language of printOptions.
     PrintRecord print() const;
 };
 

@@ -1,5 +1,10 @@
 #include "taxwindows.h"
 
+#include "employee_tax/annual.h"
+#include "employee_tax/daily.h"
+#include "employee_tax/monthly.h"
+#include "employee_tax/weekly.h"
+#include "shell/calculatorwindow.h"
 #include "shell/fields.h"
 
 namespace nettar {
@@ -10,52 +15,47 @@ QString q(const std::string& s) { return QString::fromStdString(s); }
 
 Message dateMessage(const std::string& text) { return {q(IncorrectDateTitle), q(text), Message::Icon::Stop}; }
 
-// The range messages of a start and an end date field; the end date's quotes
+// The range messages of the start and end date fields; the end date's quotes
 // the start date as its field shows it.
-void setDateMessages(DateField* start, DateField* end) {
-    start->setRangeMessage([] { return dateMessage(startDateRangeMessage()); });
-    end->setRangeMessage([start] {
-        return dateMessage(endDateRangeMessage(start->text().toStdString()));
-    });
+void setDateMessages(CalculatorWindow* w) {
+    DateField* start = w->dateField("start_date");
+    w->dateField("start_date")->setRangeMessage([] { return dateMessage(startDateRangeMessage()); });
+    w->dateField("end_date")->setRangeMessage(
+        [start] { return dateMessage(endDateRangeMessage(start->text().toStdString())); });
 }
 
-const char* const kTravelBeside[] = {"numMTAAns", "silgEdit13"};
+template <class Model>
+CalculatorWindow* create(AppContext& context, const WindowSpec& spec, QWidget* parent) {
+    return new CalculatorWindow(context, spec, makeCalculation<Model>(), parent);
+}
 
 }  // namespace
 
-frmAnnual::frmAnnual(AppContext& context, QWidget* parent)
-    : TaxWindow(context, {"frmAnnual", "Annual", annualFields(), annualResults(), AnnualReport}, parent) {
-    build();
-    DateField* start = dateField(QStringLiteral("dtStartDate"));
-    DateField* end = dateField(QStringLiteral("dtEndDate"));
-    setDateMessages(start, end);
-    linkDates(start, end);
-    Calculate();
+CalculatorWindow* createAnnualWindow(AppContext& context, QWidget* parent) {
+    auto* w = create<AnnualModel>(context, {"frmAnnual", "Annual", PrintPanel::Variant::EmployeeTax}, parent);
+    setDateMessages(w);
+    linkDates(w->dateField("start_date"), w->dateField("end_date"));
+    w->Calculate();
+    return w;
 }
 
-frmMonthly::frmMonthly(AppContext& context, QWidget* parent)
-    : TaxWindow(context,
-                {"frmMonthly", "Monthly", monthlyFields(), monthlyResults(), MonthlyReport, true, true, kTravelBeside},
-                parent) {
-    build();
-    setDateMessages(dateField(QStringLiteral("dtMStartDate")), dateField(QStringLiteral("dtMEndDate")));
-    Calculate();
+CalculatorWindow* createMonthlyWindow(AppContext& context, QWidget* parent) {
+    auto* w = create<MonthlyModel>(context, {"frmMonthly", "Monthly", PrintPanel::Variant::EmployeeTax}, parent);
+    setDateMessages(w);
+    w->Calculate();
+    return w;
 }
 
-void frmMonthly::afterCalculate() {
-    if (model.medicalFieldCleared) numberField(QStringLiteral("silgEdit15"))->setValue(0);
+CalculatorWindow* createWeeklyWindow(AppContext& context, QWidget* parent) {
+    auto* w = create<WeeklyModel>(context, {"frmWeekly", "Weekly", PrintPanel::Variant::EmployeeTax}, parent);
+    w->Calculate();
+    return w;
 }
 
-frmWeekly::frmWeekly(AppContext& context, QWidget* parent)
-    : TaxWindow(context, {"frmWeekly", "Weekly", weeklyFields(), weeklyResults(), WeeklyReport, true}, parent) {
-    build();
-    Calculate();
-}
-
-frmDaily::frmDaily(AppContext& context, QWidget* parent)
-    : TaxWindow(context, {"frmDaily", "Daily", dailyFields(), dailyResults(), DailyReport, true}, parent) {
-    build();
-    Calculate();
+CalculatorWindow* createDailyWindow(AppContext& context, QWidget* parent) {
+    auto* w = create<DailyModel>(context, {"frmDaily", "Daily", PrintPanel::Variant::EmployeeTax}, parent);
+    w->Calculate();
+    return w;
 }
 
 }  // namespace nettar

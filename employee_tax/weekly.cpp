@@ -8,33 +8,26 @@ namespace nettar {
 namespace {
 
 using Kind = FieldSpec::Kind;
+using Unit = FieldSpec::Unit;
 
-constexpr FieldSpec kFields[] = {
-    {"age", "silgEdit14", "Age", Kind::Whole, 0, 3, 0, 999, 0},
-    {"remuneration", "sidbEdit2", "Remuneration/salary", Kind::Decimal, 2, 7, 0, 9999999.99, 0},
-    {"commissions", "sidbEdit3", "Commissions", Kind::Decimal, 2, 7, 0, 9999999.99, 0},
-    {"bonus", "sidbEdit4", "Bonus", Kind::Decimal, 2, 7, 0, 9999999.99, 0},
-    {"travel_allowance", "sidbEdit6", "Travel allowance received", Kind::Decimal, 2, 7, 0, 9999999.99, 0},
-    {"medical_aid", "silgEdit18", "Medical aid contributions", Kind::Whole, 0, 6, 0, 999999, 0},
-    {"pension", "silgEdit19", "Allowable pension contributions", Kind::Whole, 0, 8, 0, 99999999, 0},
-    {"retirement_annuity", "silgEdit20", "Allowable R/A contributions", Kind::Whole, 0, 8, 0, 99999999, 0},
-    {"normal_days", "silgEdit21", "Normal work week", Kind::Whole, 0, 1, 0, 7, 7},
-    {"week_days", "silgEdit22", "This work week", Kind::Whole, 0, 1, 0, 7, 7},
-};
+constexpr auto kFields = employeeTaxFields<WeeklyInput>(
+    {"silgEdit14", "sidbEdit2", "sidbEdit3", "sidbEdit4", "sidbEdit6", "silgEdit18", "silgEdit19", "silgEdit20"},
+    "Travel allowance received", PeriodPay, PeriodMedical, WholeRands,
+    std::array<InputField<WeeklyInput>, 2>{{
+        {{"normal_days", "silgEdit21", "Normal work week", Kind::Whole, 0, 1, 0, 7, 7, nullptr, Unit::Count},
+         &WeeklyInput::normalDays},
+        {{"week_days", "silgEdit22", "This work week", Kind::Whole, 0, 1, 0, 7, 7, nullptr, Unit::Count},
+         &WeeklyInput::weekDays},
+    }});
 
-constexpr ResultSpec kResults[] = {
-    {"tax_deduction", "sidbEdit1", "Tax deduction", 2},
-    {"uif_employee", "numMAns1", "UIF contribution Employee", 2},
-    {"uif_employer", "numMAns2", "UIF contribution Employer", 2},
-    {"sdl", "numMAns3", "S.D.L.", 2},
-};
+constexpr auto kResults = periodResults<WeeklyModel>("sidbEdit1");
 
 constexpr double kWeeksInYear = 52;
 
 }  // namespace
 
-std::span<const FieldSpec> weeklyFields() { return kFields; }
-std::span<const ResultSpec> weeklyResults() { return kResults; }
+std::span<const InputField<WeeklyInput>> WeeklyModel::fields() { return kFields; }
+std::span<const ResultField<WeeklyModel>> WeeklyModel::results() { return kResults; }
 
 double weeklyUifLimit(double uifMonthlyLimit) { return (uifMonthlyLimit * 12) / kWeeksInYear; }
 
@@ -56,22 +49,22 @@ WeeklyResult WeeklyCalc(const WeeklyInput& in) {
 
 std::optional<CheckFailure> WeeklyModel::calculate() {
     if (input.weekDays > input.normalDays)
-        return CheckFailure{IncorrectDaysTitle, WeekLongerThanNormalMessage, "cmdCalculate", "silgEdit22"};
+        return CheckFailure{IncorrectDaysTitle, WeekLongerThanNormalMessage, "week_days",
+                            CheckFailure::Focus::CalculateButton};
     // With this week at 1 or more, the normal week is too (checked above).
-    if (input.weekDays < 1) return CheckFailure{IncorrectDaysTitle, NoDaysThisWeekMessage, "silgEdit22", {}};
+    if (input.weekDays < 1) return CheckFailure{IncorrectDaysTitle, NoDaysThisWeekMessage, "week_days"};
 
     result = WeeklyCalc(input);
     input.medicalAid = result.medicalAid;
-    contributions = ContributionsCalc(input, settings, weeklyUifLimit(settings.uifMonthlyLimit));
+    contributions = ContributionsCalc(input, settings, weeklyUifLimit(settings.UIFLimit));
     return std::nullopt;
 }
 
 PrintRecord WeeklyModel::print() const {
-    const std::int16_t lang = printLanguage;
+    const std::int16_t lang = printOptions.language;
     PrintRecord r;
     r.reserve(32);
-    print::addHeader(r, lang, "Weekly Check", "Weeklikse Inkomste", employeeName, input.age, input.remuneration,
-                     input.commissions);
+    print::addHeader(r, printOptions, "Weekly Check", "Weeklikse Inkomste", input);
     print::add(r, "TravAll", print::pick(lang, "Travel allowance ", "Reistoelae ontvang"));
     print::add(r, "RecBefNum", input.travelAllowance);
     print::addBonus(r, lang, input.bonus);

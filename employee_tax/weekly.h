@@ -8,7 +8,7 @@
 #include <string>
 
 #include "employee_tax/contributions.h"
-#include "engine/fieldspec.h"
+#include "engine/fieldtable.h"
 #include "engine/printrecord.h"
 
 namespace nettar {
@@ -30,35 +30,34 @@ WeeklyResult WeeklyCalc(const WeeklyInput& input);
 // The UIF limit of a week: the monthly limit x 12 / 52.
 double weeklyUifLimit(double uifMonthlyLimit);
 
-inline constexpr ReportInfo WeeklyReport{
-    "IRP5Week", "\\Weekly.rpt", "Weekly - To export printout click on the suitcase button or goto Help"};
-
 inline constexpr const char* IncorrectDaysTitle = "Incorrect Number of Days";
 inline constexpr const char* WeekLongerThanNormalMessage =
     "The number of 'Normal work-week' days must be = to or larger than 'This work-week'.";
 // A week of 0 days would divide by zero; refused like the other days check.
 inline constexpr const char* NoDaysThisWeekMessage = "The number of days in 'This work-week' must be at least 1.";
 
-// Input fields in the window's order: age, the seven amounts, the two day counts.
-std::span<const FieldSpec> weeklyFields();
-// sidbEdit1 "Tax deduction", numMAns1, numMAns2, numMAns3.
-std::span<const ResultSpec> weeklyResults();
-
 class WeeklyModel {
 public:
+    using Input = WeeklyInput;
+    static std::span<const InputField<WeeklyInput>> fields();
+    // The tax deduction, UIF of employee and employer, the levy.
+    static std::span<const ResultField<WeeklyModel>> results();
+    static constexpr ReportInfo report{
+        "IRP5Week", "\\Weekly.rpt", "Weekly - To export printout click on the suitcase button or goto Help"};
+    static constexpr SetupFields setupFields = SetupFields::TaxWindow;
+
     WeeklyInput input;
-    WorkingSettings settings;
+    SetupRecord settings;
     WeeklyResult result;
     ContributionsResult contributions;
-    std::string employeeName;
-    std::int16_t printLanguage = PrintEnglish;
+    PrintOptions printOptions;
 
     // The Calculate command: the days checks, then WeeklyCalc and
     // ContributionsCalc with the weekly UIF limit. A failed check changes
     // nothing. Only the stored medical aid is cleared under 65, not the field.
     std::optional<CheckFailure> calculate();
 
-    // The IRP5Week record in printLanguage, from the last calculation.
+    // The IRP5Week record in the language of printOptions, from the last calculation.
     PrintRecord print() const;
 };
 

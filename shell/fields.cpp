@@ -19,10 +19,13 @@ namespace {
 
 // Lets through only what can make a number of the field's shape; the range is
 // checked by the field, not here, so that an out-of-range entry can be reported.
+// A sign or a point the field cannot take is let through too: dropping it would
+// silently change the magnitude of what is typed ("-500" read as 500, "12.75"
+// as 1275), so the field refuses the whole entry when it is committed instead.
 class NumberShapeValidator : public QValidator {
 public:
-    NumberShapeValidator(int decimals, int digits, bool allowMinus, QObject* parent)
-        : QValidator(parent), decimals_(decimals), digits_(digits), allowMinus_(allowMinus) {}
+    NumberShapeValidator(int decimals, int digits, QObject* parent)
+        : QValidator(parent), decimals_(decimals > 0 ? decimals : kWholeFieldPlaces), digits_(digits) {}
 
     State validate(QString& input, int&) const override {
         int intDigits = 0, fracDigits = 0;
@@ -31,14 +34,14 @@ public:
             const QChar c = input.at(i);
             if (c == u' ' || c == QChar(0x00A0)) continue;
             if (c == u'-' || c == u'+') {
-                if (seenDigit || seenPoint || (c == u'-' && !allowMinus_)) return Invalid;
+                if (seenDigit || seenPoint) return Invalid;
                 // only one sign, before everything else
                 for (int j = 0; j < i; ++j)
                     if (input.at(j) != u' ') return Invalid;
                 continue;
             }
             if (c == u'.') {
-                if (seenPoint || decimals_ == 0) return Invalid;
+                if (seenPoint) return Invalid;
                 seenPoint = true;
                 continue;
             }
@@ -54,8 +57,9 @@ public:
     }
 
 private:
+    // The places a whole-number field lets through, only to refuse them whole.
+    static constexpr int kWholeFieldPlaces = 9;
     int decimals_, digits_;
-    bool allowMinus_;
 };
 
 class DateShapeValidator : public QValidator {
@@ -76,7 +80,26 @@ QString toQ(const std::string& s) { return QString::fromStdString(s); }
 // ---------------------------------------------------------------- CheckedField
 
 CheckedField::CheckedField(QWidget* parent) : QLineEdit(parent) {
-    connect(this, &QLineEdit::textEdited, this, [this] { dirty_ = true; });
+    connect(this, &QLineEdit::textEdited, this, [this] {
+        if (!dirty_) beginEdit();
+        dirty_ = true;
+    });
+    // A key the field cannot take is refused visibly, never dropped unseen.
+    connect(this, &QLineEdit::inputRejected, this, &CheckedField::signalRefusedKey);
+}
+
+void CheckedField::signalRefusedKey() {
+    QApplication::beep();
+    if (flashing_) return;
+    flashing_ = true;
+    const QPalette normal = palette();
+    QPalette flash = normal;
+    flash.setColor(QPalette::Base, QColor(255, 210, 210));
+    setPalette(flash);
+    QTimer::singleShot(kFlashMs, this, [this, normal] {
+        setPalette(normal);
+        flashing_ = false;
+    });
 }
 
 bool CheckedField::commit() {
@@ -106,7 +129,22 @@ void CheckedField::raiseRangeError() {
 
 void CheckedField::focusInEvent(QFocusEvent* e) {
     QLineEdit::focusInEvent(e);
+    // Entering a field selects what it holds, so typing replaces it; a click
+    // would put the cursor where it lands, so the selection follows the click.
+    if (!isReadOnly()) {
+        selectAll();
+        selectOnRelease_ = e->reason() == Qt::MouseFocusReason;
+    }
     emit gotFocus();
+}
+
+void CheckedField::mouseReleaseEvent(QMouseEvent* e) {
+    QLineEdit::mouseReleaseEvent(e);
+    // Only the click that entered the field; later clicks place the cursor.
+    if (selectOnRelease_) {
+        selectOnRelease_ = false;
+        if (!hasSelectedText()) selectAll();
+    }
 }
 
 void CheckedField::focusOutEvent(QFocusEvent* e) {
@@ -174,12 +212,21 @@ void NumberField::applyValidator() {
     }
     // digits_ counts the integer digits; a result or unbounded field gets room
     // for the largest amount.
-    setValidator(new NumberShapeValidator(decimals_, digits_, minimum_ < 0, this));
+    setValidator(new NumberShapeValidator(decimals_, digits_, this));
 }
 
 void NumberField::setResultField(bool on) {
     setReadOnly(on);
     setFocusPolicy(on ? Qt::ClickFocus : Qt::StrongFocus);
+    // A result reads as one: no input frame, the window's background, bold.
+    setFrame(!on);
+    QFont f = font();
+    f.setBold(on);
+    setFont(f);
+    setBackgroundRole(on ? QPalette::Window : QPalette::Base);
+    QPalette p = palette();
+    p.setBrush(QPalette::Base, on ? p.brush(QPalette::Window) : QApplication::palette(this).brush(QPalette::Base));
+    setPalette(p);
     applyValidator();
 }
 
@@ -200,7 +247,7 @@ int NumberField::intValue() const {
 
 void NumberField::onTextEdited(const QString& text) {
     const double v = leadingNumber(text.toStdString());
-    if (inRange(v) && v != value_) {
+    if (acceptable(v) && v != value_) {
         value_ = v;
         emit valueChanged(value_);
     }
@@ -208,15 +255,31 @@ void NumberField::onTextEdited(const QString& text) {
 
 bool NumberField::acceptText() {
     const double v = leadingNumber(text().toStdString());
-    if (!inRange(v)) return false;
+    if (!acceptable(v)) {
+        refusedFraction_ = inRange(v);
+        return false;
+    }
     if (v != value_) {
         value_ = v;
         emit valueChanged(value_);
     }
+    // A whole number is shown with its thousands separated, as the program
+    // shows the numbers it writes; an empty field stays empty.
+    if (decimals_ == 0 && !text().trimmed().isEmpty()) setText(toQ(formatNumber(value_, 0)));
     return true;
 }
 
-void NumberField::restoreText() { setText(toQ(formatNumber(value_, decimals_))); }
+void NumberField::beginEdit() { valueBeforeEdit_ = value_; }
+
+void NumberField::restoreText() {
+    // A refused entry leaves the value it had before the edit began, also where
+    // a part of it read as a number while it was typed ("12" of "12.75").
+    if (value_ != valueBeforeEdit_) {
+        value_ = valueBeforeEdit_;
+        emit valueChanged(value_);
+    }
+    setText(toQ(formatNumber(value_, decimals_)));
+}
 
 void NumberField::focusOutEvent(QFocusEvent* e) {
     CheckedField::focusOutEvent(e);
@@ -237,6 +300,8 @@ Message NumberField::defaultRangeMessage() const {
         text = QStringLiteral("Please enter a number up to %1").arg(bound(maximum_));
     else if (maximum_ >= NoMaximum)
         text = QStringLiteral("Please enter a number of at least %1").arg(bound(minimum_));
+    else if (refusedFraction_)
+        text = QStringLiteral("Please enter a whole number between %1 and %2").arg(bound(minimum_), bound(maximum_));
     else
         text = QStringLiteral("Please enter a number between %1 and %2").arg(bound(minimum_), bound(maximum_));
     return {QStringLiteral("Incorrect Number"), text, Message::Icon::Stop};

@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QVector>
 
+#include <cmath>
 #include <functional>
 
 #include "shell/messages.h"
@@ -51,20 +52,28 @@ protected:
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
 
     // Reads the text: true and stores the candidate when it is acceptable.
     virtual bool acceptText() = 0;
     virtual void restoreText() = 0;
     virtual Message defaultRangeMessage() const = 0;
+    // The first keystroke of an edit.
+    virtual void beginEdit() {}
     void markClean() { dirty_ = false; }
 
 private:
     void raiseRangeError();
+    // A beep and a short flash of the field.
+    void signalRefusedKey();
+    static constexpr int kFlashMs = 150;
 
     std::function<Message()> rangeMessage_;
     bool showsRangeMessage_ = true;
     bool dirty_ = false;
     bool inError_ = false;
+    bool selectOnRelease_ = false;
+    bool flashing_ = false;
 };
 
 // Whole-number (decimals 0) and decimal fields.
@@ -109,11 +118,14 @@ protected:
     bool acceptText() override;
     void restoreText() override;
     Message defaultRangeMessage() const override;
+    void beginEdit() override;
 
 private:
     void onTextEdited(const QString& text);
     void applyValidator();
     bool inRange(double v) const { return v >= minimum_ && v <= maximum_; }
+    // In range, and whole in a whole-number field.
+    bool acceptable(double v) const { return inRange(v) && (decimals_ > 0 || v == std::floor(v)); }
 
     int decimals_ = 0;
     int digits_ = 8;
@@ -121,6 +133,8 @@ private:
     double maximum_ = 99999999;
     double value_ = 0;
     bool zeroWhenLeftEmpty_ = false;
+    bool refusedFraction_ = false;
+    double valueBeforeEdit_ = 0;  // the last refused entry was in range but not whole
 };
 
 // Date field: dd/mm/yyyy, value a whole day serial, with a minimum and maximum.

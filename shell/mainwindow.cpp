@@ -15,7 +15,7 @@
 
 #include <exception>
 
-#include "shell/appcontext.h"
+#include "storage/appcontext.h"
 #include "shell/form.h"
 #include "shell/helpbrowser.h"
 #include "shell/helpprompt.h"
@@ -103,7 +103,7 @@ QMenu* addMenu(QMenuBar* bar, const QString& objectName, const QString& caption)
 
 }  // namespace
 
-MDIForm1::MDIForm1(AppContext& context, WindowTable table, QWidget* parent)
+MainWindow::MainWindow(AppContext& context, WindowTable table, QWidget* parent)
     : QMainWindow(parent),
       context_(context),
       table_(std::move(table)),
@@ -128,7 +128,7 @@ MDIForm1::MDIForm1(AppContext& context, WindowTable table, QWidget* parent)
     f1->setObjectName(QStringLiteral("helpKey"));
     f1->setShortcut(QKeySequence::HelpContents);
     f1->setShortcutContext(Qt::WindowShortcut);
-    connect(f1, &QAction::triggered, this, &MDIForm1::showHelpForActiveWindow);
+    connect(f1, &QAction::triggered, this, &MainWindow::showHelpForActiveWindow);
     addAction(f1);
 
     aboutPreference_.load();
@@ -138,17 +138,17 @@ MDIForm1::MDIForm1(AppContext& context, WindowTable table, QWidget* parent)
     resize(qMin(1024, screen.width() * 9 / 10), qMin(740, screen.height() * 9 / 10));
 }
 
-MDIForm1::~MDIForm1() = default;
+MainWindow::~MainWindow() = default;
 
-void MDIForm1::buildMenus() {
+void MainWindow::buildMenus() {
     QMenuBar* bar = menuBar();
 
     QMenu* file = addMenu(bar, QStringLiteral("mnuFile"), QStringLiteral("&File"));
     connect(addCommand(file, QStringLiteral("mnuNew"), QStringLiteral("&Initialise All")), &QAction::triggered,
-            this, &MDIForm1::initialiseAll);
+            this, &MainWindow::initialiseAll);
     addSeparator(file, QStringLiteral("Space1"));
     connect(addCommand(file, QStringLiteral("mnuPrinterSet"), QStringLiteral("&Printer Setup")),
-            &QAction::triggered, this, &MDIForm1::printerSetup);
+            &QAction::triggered, this, &MainWindow::printerSetup);
     addSeparator(file, QStringLiteral("Space2"));
     connect(addCommand(file, QStringLiteral("mnuExit"), QStringLiteral("E&xit")), &QAction::triggered, this,
             &QWidget::close);
@@ -170,17 +170,17 @@ void MDIForm1::buildMenus() {
     }
 
     connect(addCommand(bar, QStringLiteral("mnuMSCalculator"), QStringLiteral("&MS-Calculator")),
-            &QAction::triggered, this, &MDIForm1::startCalculator);
+            &QAction::triggered, this, &MainWindow::startCalculator);
 
     QMenu* help = addMenu(bar, QStringLiteral("mnuHelp"), QStringLiteral("&Help"));
     connect(addCommand(help, QStringLiteral("mnuContents"), QStringLiteral("C&ontents")), &QAction::triggered,
-            this, &MDIForm1::showHelpContents);
+            this, &MainWindow::showHelpContents);
     addSeparator(help, QStringLiteral("Space3"));
     connect(addCommand(help, QStringLiteral("mnuAbout"), QStringLiteral("&About Nettar2009...")),
-            &QAction::triggered, this, &MDIForm1::showAbout);
+            &QAction::triggered, this, &MainWindow::showAbout);
 }
 
-void MDIForm1::startUp() {
+void MainWindow::startUp() {
     if (QScreen* screen = this->screen()) {
         const QRect available = screen->availableGeometry();
         const QSize size = frameGeometry().size();
@@ -221,23 +221,23 @@ void MDIForm1::startUp() {
     }
 }
 
-int MDIForm1::kindIndex(const QString& formName) const {
+int MainWindow::kindIndex(const QString& formName) const {
     for (qsizetype i = 0; i < table_.kinds.size(); ++i)
         if (table_.kinds[i].formName == formName) return int(i);
     return -1;
 }
 
-QMdiSubWindow* MDIForm1::subWindow(const QString& formName) const {
+QMdiSubWindow* MainWindow::subWindow(const QString& formName) const {
     const int i = kindIndex(formName);
     return i < 0 ? nullptr : live(open_[i]);
 }
 
-CalculatorForm* MDIForm1::findWindow(const QString& formName) const {
+CalculatorForm* MainWindow::findWindow(const QString& formName) const {
     QMdiSubWindow* sub = subWindow(formName);
     return sub ? qobject_cast<CalculatorForm*>(sub->widget()) : nullptr;
 }
 
-CalculatorForm* MDIForm1::openWindow(const QString& formName) {
+CalculatorForm* MainWindow::openWindow(const QString& formName) {
     const int i = kindIndex(formName);
     if (i < 0) return nullptr;
     const WindowKind& kind = table_.kinds[i];
@@ -266,7 +266,7 @@ CalculatorForm* MDIForm1::openWindow(const QString& formName) {
     return qobject_cast<CalculatorForm*>(sub->widget());
 }
 
-QMdiSubWindow* MDIForm1::addChild(QWidget* form, Qt::WindowFlags buttons) {
+QMdiSubWindow* MainWindow::addChild(QWidget* form, Qt::WindowFlags buttons) {
     QMdiSubWindow* sub = area_->addSubWindow(form, buttons);
     sub->setObjectName(form->objectName() + QStringLiteral("Window"));
     sub->setAttribute(Qt::WA_DeleteOnClose);
@@ -275,7 +275,7 @@ QMdiSubWindow* MDIForm1::addChild(QWidget* form, Qt::WindowFlags buttons) {
     return sub;
 }
 
-void MDIForm1::bringToFront(QMdiSubWindow* sub) {
+void MainWindow::bringToFront(QMdiSubWindow* sub) {
     // Activating a minimised subwindow would leave it minimised.
     if (sub->isMinimized()) sub->showNormal();
     sub->show();
@@ -283,13 +283,13 @@ void MDIForm1::bringToFront(QMdiSubWindow* sub) {
     area_->setActiveSubWindow(sub);
 }
 
-void MDIForm1::placeAtStart(QMdiSubWindow* sub) {
+void MainWindow::placeAtStart(QMdiSubWindow* sub) {
     if (!sub) return;
     const QSize room = area_->viewport()->size();
     sub->move(qMax(0, (room.width() - sub->width()) / 2), qMax(0, (room.height() - sub->height()) / 4));
 }
 
-void MDIForm1::cascade() {
+void MainWindow::cascade() {
     // QMdiArea::cascadeSubWindows() may resize its windows; ours have fixed
     // borders, so they are only moved. Minimised windows keep their place.
     const QSize room = area_->viewport()->size();
@@ -307,7 +307,7 @@ void MDIForm1::cascade() {
     }
 }
 
-void MDIForm1::initialiseAll() {
+void MainWindow::initialiseAll() {
     WaitCursor wait;
     context_.state.InitialiseAll();
     // Table order; each window's own closing runs (the travel allowance
@@ -316,21 +316,21 @@ void MDIForm1::initialiseAll() {
         if (QMdiSubWindow* sub = live(slot)) sub->close();
 }
 
-void MDIForm1::printerSetup() {
+void MainWindow::printerSetup() {
     if (!printerSetupDialog_) return;
     printerSetupDialog_(printer(), this);
-    // Reports printed directly go to the printer chosen here.
-    context_.printerName = printer().printerName();
+    // Reports printed directly go to the printer (or file) chosen here.
+    context_.printer = {printer().printerName(), printer().outputFileName()};
 }
 
-QPrinter& MDIForm1::printer() {
+QPrinter& MainWindow::printer() {
     if (!printer_) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
     return *printer_;
 }
 
-void MDIForm1::startCalculator() { calculator_.launch(this); }
+void MainWindow::startCalculator() { calculator_.launch(this); }
 
-void MDIForm1::showHelp(const QString& topic) {
+void MainWindow::showHelp(const QString& topic) {
     if (!QFile::exists(HelpBrowser::helpFile())) {
         messages().show(this, {QString(), QStringLiteral("The help file %1 could not be found.")
                                               .arg(HelpBrowser::helpFile()),
@@ -341,40 +341,40 @@ void MDIForm1::showHelp(const QString& topic) {
     help_->showTopic(topic);
 }
 
-void MDIForm1::showHelpContents() { showHelp(QString()); }
+void MainWindow::showHelpContents() { showHelp(QString()); }
 
-void MDIForm1::showHelpForActiveWindow() {
+void MainWindow::showHelpForActiveWindow() {
     QString topic;
     if (QMdiSubWindow* sub = area_->currentSubWindow())
         if (auto* form = qobject_cast<CalculatorForm*>(sub->widget())) topic = form->helpTopic();
     showHelp(topic);
 }
 
-QMdiSubWindow* MDIForm1::openAbout() {
+QMdiSubWindow* MainWindow::openAbout() {
     if (!live(about_)) about_ = addChild(new frmAbout(aboutPreference_), AboutButtons);
     bringToFront(about_);
     return about_;
 }
 
-void MDIForm1::showAbout() {
+void MainWindow::showAbout() {
     QMdiSubWindow* sub = openAbout();
     // 100 twips from the client area's corner, whatever the screen's resolution.
     sub->move(qRound(100 * logicalDpiX() / 1440.0), qRound(100 * logicalDpiY() / 1440.0));
 }
 
-frmAbout* MDIForm1::aboutWindow() const {
+frmAbout* MainWindow::aboutWindow() const {
     QMdiSubWindow* sub = live(about_);
     return sub ? qobject_cast<frmAbout*>(sub->widget()) : nullptr;
 }
 
-frmF1* MDIForm1::helpPrompt() const {
+frmF1* MainWindow::helpPrompt() const {
     QMdiSubWindow* sub = live(prompt_);
     return sub ? qobject_cast<frmF1*>(sub->widget()) : nullptr;
 }
 
-HelpBrowser* MDIForm1::helpBrowser() const { return help_; }
+HelpBrowser* MainWindow::helpBrowser() const { return help_; }
 
-void MDIForm1::closeEvent(QCloseEvent* e) {
+void MainWindow::closeEvent(QCloseEvent* e) {
     // Every child's own closing runs first (the About window saves its preference).
     area_->closeAllSubWindows();
     for (QMdiSubWindow* sub : area_->subWindowList()) {

@@ -1,4 +1,4 @@
-// MDIForm1, the program's one top-level window: the menu bar, the child
+// MainWindow, the program's one top-level window: the menu bar, the child
 // windows inside its client area (at most one of each kind), the start-up
 // sequence, Initialise All and the shut-down.
 #pragma once
@@ -25,15 +25,15 @@ class CalculatorForm;
 class HelpBrowser;
 class frmF1;
 
-class MDIForm1 : public QMainWindow {
+class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     static QString caption() { return QStringLiteral("Nettar 2009"); }
 
     // The table says which windows exist and how they are opened; the
     // About-at-start-up preference is read here, from the data folder.
-    MDIForm1(AppContext& context, WindowTable table, QWidget* parent = nullptr);
-    ~MDIForm1() override;
+    MainWindow(AppContext& context, WindowTable table, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // The load of the main window: centres and shows it, resets the shared
     // state, sets the paths, shows the About window when the preference says

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "shell/appcontext.h"
+#include "storage/appcontext.h"
 #include "shell/fields.h"
 #include "shell/form.h"
 
@@ -71,15 +71,13 @@ void PrintPanel::open(const QList<QWidget*>& buttons) {
 }
 
 void PrintPanel::printDirectly() {
-    context_.state.PrintDestination = 1;
     emit printRequested(1);
-    startPrint();
+    startPrint(ReportDestination::Printer);
 }
 
 void PrintPanel::viewReport() {
-    context_.state.PrintDestination = 0;
     emit printRequested(0);
-    startPrint();
+    startPrint(ReportDestination::ReportWindow);
 }
 
 void PrintPanel::cancel() {
@@ -87,7 +85,7 @@ void PrintPanel::cancel() {
     emit cancelled();
 }
 
-void PrintPanel::startPrint() {
+void PrintPanel::startPrint(ReportDestination destination) {
     // A message shown by the print procedure runs a nested event loop; the
     // panel's buttons must not start a second print meanwhile.
     cmdPD_->setEnabled(false);
@@ -108,7 +106,7 @@ void PrintPanel::startPrint() {
     }
     if (run && procedure_) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        procedure_();
+        procedure_(destination);
         QApplication::restoreOverrideCursor();
     }
     cmdPD_->setEnabled(true);

@@ -11,6 +11,8 @@
 
 #include <functional>
 
+#include "shell/reportengine.h"
+
 class QPushButton;
 class QRadioButton;
 
@@ -36,8 +38,9 @@ public:
 
     Variant variant() const { return variant_; }
 
-    // The window's print procedure (AnnualPrint, SalPackPrint, ...).
-    void setPrintProcedure(std::function<void()> procedure) { procedure_ = std::move(procedure); }
+    // The window's print procedure (AnnualPrint, SalPackPrint, ...), given
+    // the destination the command chose.
+    void setPrintProcedure(std::function<void(ReportDestination)> procedure) { procedure_ = std::move(procedure); }
 
     // The Print button's common part: shows the panel in front of the other
     // controls and disables `buttons` until the panel closes (the salary-package
@@ -57,7 +60,7 @@ public:
     QPushButton* cancelButton() const { return cmdCancel_; }
 
 public slots:
-    // cmdPD / cmdVR: PrintDestination 1 / 0, then StartPrint.
+    // cmdPD / cmdVR: StartPrint to the printer / the report window.
     void printDirectly();
     void viewReport();
     // cmdCancel: hides the panel; nothing is written or printed.
@@ -74,12 +77,12 @@ signals:
     void closed();
 
 private:
-    void startPrint();
+    void startPrint(ReportDestination destination);
     void finish();  // hides the panel and gives the buttons back
 
     Variant variant_;
     AppContext& context_;
-    std::function<void()> procedure_;
+    std::function<void(ReportDestination)> procedure_;
     TextField* name_ = nullptr;
     QRadioButton* option1_ = nullptr;
     QRadioButton* option2_ = nullptr;

@@ -18,7 +18,7 @@
 #include <kainjow/mustache.hpp>
 
 #include "engine/numbers.h"
-#include "shell/appcontext.h"
+#include "storage/appcontext.h"
 #include "shell/messages.h"
 #include "shell/reportwindow.h"
 
@@ -50,9 +50,21 @@ void showProblem(QWidget* parent, const QString& text) {
     if (busy) QApplication::restoreOverrideCursor();
 }
 
-// The printer chosen with Printer Setup during this run, else the system's default.
-QString printOnPrinter(const QString& html, const QString& documentName, const QString& chosenPrinter) {
-    QPrinterInfo info = chosenPrinter.isEmpty() ? QPrinterInfo() : QPrinterInfo::printerInfo(chosenPrinter);
+// The printer chosen with Printer Setup during this run (a printer, or a file
+// to print to), else the system's default.
+QString printOnPrinter(const QString& html, const QString& documentName, const AppContext::PrinterChoice& chosen) {
+    if (!chosen.outputFile.isEmpty()) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(chosen.outputFile);
+        printer.setDocName(documentName);
+        if (!renderReport(html, &printer) || printer.printerState() == QPrinter::Error)
+            return tr("The report could not be printed to the file \"%1\".")
+                .arg(QDir::toNativeSeparators(chosen.outputFile));
+        return {};
+    }
+    QPrinterInfo info =
+        chosen.printerName.isEmpty() ? QPrinterInfo() : QPrinterInfo::printerInfo(chosen.printerName);
     if (info.isNull()) info = QPrinterInfo::defaultPrinter();
     if (info.isNull())
         return tr("The report could not be printed: no printer is set up on this computer.\n"
@@ -244,15 +256,16 @@ PrintDatabase::ReadResult ReadPrintRecord(const AppContext& context, const QStri
     return PrintDatabase(context.printDbPath()).read(table);
 }
 
-bool LaunchReport(AppContext& context, QWidget* parent, const QString& reportFile, const QString& title) {
+bool LaunchReport(AppContext& context, QWidget* parent, const QString& reportFile, const QString& title,
+                  ReportDestination destination) {
     const PreparedReport report = prepareReport(context, reportFile);
     if (!report.error.isEmpty()) {
         showProblem(parent, report.error);
         return false;
     }
     const QString documentName = QFileInfo(layoutFileName(reportFile)).completeBaseName();
-    if (context.state.PrintDestination == 1) {
-        const QString error = printOnPrinter(report.html, documentName, context.printerName);
+    if (destination == ReportDestination::Printer) {
+        const QString error = printOnPrinter(report.html, documentName, context.printer);
         if (error.isEmpty()) return true;
         showProblem(parent, error);
         return false;

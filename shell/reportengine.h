@@ -19,7 +19,7 @@
 #include <QString>
 
 #include "engine/printrecord.h"
-#include "shell/printdatabase.h"
+#include "storage/printdatabase.h"
 
 class QPagedPaintDevice;
 class QWidget;
@@ -77,11 +77,15 @@ bool WritePrintRecord(AppContext& context, QWidget* parent, const QString& table
 // The stored record of `table`, as a report reads it.
 PrintDatabase::ReadResult ReadPrintRecord(const AppContext& context, const QString& table);
 
+// Where a print goes: the print panel's two commands.
+enum class ReportDestination { ReportWindow = 0, Printer = 1 };
+
 // Runs the report `reportFile` (a catalogue name such as "\Monthly.rpt") to
-// context.state.PrintDestination: 1 prints it on the system's default
-// printer; 0 opens a report window titled `title` (a top-level window that
+// `destination`: the printer chosen with Printer Setup (else the system's
+// default printer), or a report window titled `title` (a top-level window that
 // lives on by itself). On failure (missing layout, unreadable database, no
 // printer) shows a message saying what failed and where, and returns false.
-bool LaunchReport(AppContext& context, QWidget* parent, const QString& reportFile, const QString& title);
+bool LaunchReport(AppContext& context, QWidget* parent, const QString& reportFile, const QString& title,
+                  ReportDestination destination);
 
 }  // namespace nettar

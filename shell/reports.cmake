@@ -1,14 +1,4 @@
-# settings store, print database, report engine, print and setup panels
-
-# The two stores need no widgets: nettar-calc reads the settings store too.
-target_sources(nettar_storage PRIVATE
-    ${CMAKE_CURRENT_SOURCE_DIR}/sqlconnection.cpp ${CMAKE_CURRENT_SOURCE_DIR}/sqlconnection.h
-    ${CMAKE_CURRENT_SOURCE_DIR}/settingsstore.cpp
-)
-target_sources(nettar_storage PRIVATE
-    ${CMAKE_CURRENT_SOURCE_DIR}/printdatabase.cpp ${CMAKE_CURRENT_SOURCE_DIR}/printdatabase.h
-)
-
+# report engine, report window, print and setup panels
 target_sources(nettar_shell PRIVATE
     ${CMAKE_CURRENT_SOURCE_DIR}/reportengine.cpp ${CMAKE_CURRENT_SOURCE_DIR}/reportengine.h
     ${CMAKE_CURRENT_SOURCE_DIR}/reportwindow.cpp ${CMAKE_CURRENT_SOURCE_DIR}/reportwindow.h

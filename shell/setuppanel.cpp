@@ -5,56 +5,24 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 
-#include "engine/fieldspec.h"
-#include "shell/appcontext.h"
+#include "storage/appcontext.h"
 #include "shell/fields.h"
 #include "shell/form.h"
 #include "shell/messages.h"
 
 namespace nettar {
 
-namespace {
-
-// A panel field; its caption, range and place in the Setup record come from
-// the shared field descriptions.
-struct PanelField {
-    const char* control;
-    bool zeroWhenLeftEmpty;  // the lose-focus rule, in the salary-package windows
-};
-
-// Panel order. The employee-tax windows show the UIF limit before the levy.
-const PanelField kPackageFields[] = {
-    {"numPenContPerc", true},
-    {"numPenPercentage", true},
-    {"numEmpEUIF", true},
-    {"numEmpRUIF", true},
-    {"numSkillPercent", true},
-    {"numProvContPerc", false},
-    {"numCCProvContPerc", false},
-    {"numUIFLimit", false},
-};
-
-const PanelField kTaxWindowFields[] = {
-    {"numEmpEUIF", false},
-    {"numEmpRUIF", false},
-    {"numUIFLimit", false},
-    {"numSkillPercent", false},
-};
-
-}  // namespace
-
 SetupPanel::SetupPanel(SetupFields fields, AppContext& context, QWidget* parent)
     : QGroupBox(QStringLiteral("Setup"), parent), fields_(fields), context_(context) {
     setObjectName(QStringLiteral("Frame3"));
     auto* grid = new QGridLayout(this);
-    const auto add = [&](const PanelField& panelField) {
-        const FieldSpec* f = findFieldByControl(setupFields(), panelField.control);
-        Q_ASSERT(f);
+    for (const SetupField* setup : setupPanelFields(fields)) {
+        const FieldSpec* f = &setup->spec;
         const int row = rows_.size();
-        const bool percent = f->kind == FieldSpec::Kind::Decimal;
-        auto* field = new NumberField(QLatin1String(f->control), percent ? f->decimals : 0, f->digits, f->minimum,
-                                      f->maximum, this);
-        field->setZeroWhenLeftEmpty(panelField.zeroWhenLeftEmpty);
+        const bool percent = f->unit == FieldSpec::Unit::Percent;
+        auto* field = new NumberField(QLatin1String(f->control), f->decimals, f->digits, f->minimum, f->maximum, this);
+        // The lose-focus rule applies in the salary-package windows only.
+        field->setZeroWhenLeftEmpty(fields == SetupFields::SalaryPackage && setup->zeroWhenLeftEmpty);
         auto* label = makeLabel(QLatin1String(f->label), this);
         label->setBuddy(field);
         grid->addWidget(label, row, 0);
@@ -63,17 +31,13 @@ SetupPanel::SetupPanel(SetupFields fields, AppContext& context, QWidget* parent)
         else
             grid->addWidget(makeLabel(QStringLiteral("  R"), this), row, 1);
         grid->addWidget(field, row, 2);
-        const auto member = setupMember(panelField.control);
+        const auto member = setup->member;
         connect(field, &NumberField::valueChanged, this, [this, member](double v) {
             values_.*member = v;
             emit valuesChanged(values_);
         });
         rows_.push_back({field, member});
-    };
-    if (fields == SetupFields::SalaryPackage)
-        for (const PanelField& row : kPackageFields) add(row);
-    else
-        for (const PanelField& row : kTaxWindowFields) add(row);
+    }
 
     ok_ = makeButton(QStringLiteral("cmdSetupOK"), QStringLiteral("O&K"), this);
     connect(ok_, &QPushButton::clicked, this, &SetupPanel::confirm);
@@ -105,6 +69,9 @@ NumberField* SetupPanel::field(const QString& objectName) const {
 }
 
 void SetupPanel::open(const QList<QWidget*>& buttons) {
+    // The fields show the values in use in their own format, also where an
+    // entry was left empty last time.
+    setValues(values_);
     show();
     raise();
     for (QWidget* b : buttons) {

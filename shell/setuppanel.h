@@ -10,7 +10,7 @@
 
 #include <functional>
 
-#include "shell/settingsstore.h"
+#include "storage/settingsstore.h"
 
 class QPushButton;
 

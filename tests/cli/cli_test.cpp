@@ -16,8 +16,8 @@
 #include "employee_tax/monthly.h"
 #include "employee_tax/weekly.h"
 #include "engine/dates.h"
-#include "shell/appcontext.h"
-#include "shell/settingsstore.h"
+#include "storage/appcontext.h"
+#include "storage/settingsstore.h"
 
 using namespace nettar;
 using nlohmann::json;
@@ -45,7 +45,6 @@ const SetupRecord kStored = [] {
     r.UIFLimit = 10000;
     return r;
 }();
-const WorkingSettings kStoredSettings{1.5, 0.75, 1.25, 10000};
 
 // Every test gets its own data folder holding a settings store with kStored.
 class CliTest : public ::testing::Test {
@@ -64,36 +63,17 @@ protected:
     std::string dataDir;
 };
 
+// The model's figures, driven directly and read through its field table: the
+// expected values of nettar-calc, which must give the same to the last bit.
 template <class Model>
-Model withSettings(WorkingSettings s) {
-    Model m;
-    m.settings = s;
-    return m;
-}
-
-std::vector<double> annualFigures(std::function<void(AnnualInput&)> set) {
-    AnnualModel m;
-    set(m.input);
-    EXPECT_FALSE(m.calculate());
-    return {m.result.site, m.result.paye, m.result.total};
-}
-
-std::vector<double> monthlyFigures(WorkingSettings s, std::function<void(MonthlyInput&)> set) {
-    auto m = withSettings<MonthlyModel>(s);
-    set(m.input);
-    EXPECT_FALSE(m.calculate());
-    return {m.result.taxDeduction,   m.contributions.uifEmployee, m.contributions.uifEmployer,
-            m.contributions.skillsLevy, m.taxableTravelShown,     double(m.result.monthDays),
-            double(m.result.periodDays)};
-}
-
-template <class Model, class Input>
-std::vector<double> periodFigures(WorkingSettings s, std::function<void(Input&)> set) {
-    auto m = withSettings<Model>(s);
-    set(m.input);
-    EXPECT_FALSE(m.calculate());
-    return {m.result.taxDeduction, m.contributions.uifEmployee, m.contributions.uifEmployer,
-            m.contributions.skillsLevy};
+std::vector<double> figures(const SetupRecord& rates, std::function<void(typename Model::Input&)> set) {
+    BoundCalculation<Model> c;
+    set(c.model.input);
+    c.setSettings(rates);
+    EXPECT_FALSE(c.calculate());
+    std::vector<double> out;
+    for (std::size_t i = 0; i < c.results().size(); ++i) out.push_back(c.result(i));
+    return out;
 }
 
 }  // namespace
@@ -131,7 +111,9 @@ TEST_F(CliTest, ScaleGoodAndBadInput) {
 // The figures of nettar-calc are those of the window's model, to the last bit,
 // with the settings keys given or taken from the store.
 TEST_F(CliTest, CalculatorsAgreeWithTheModels) {
-    const WorkingSettings given{1, 1, 1, 12000};
+    const SetupRecord given{.EmployeeUIF = 1, .EmployerUIF = 1, .SkillLevy = 1, .UIFLimit = 12000};
+    SetupRecord storedButLevy = kStored;
+    storedButLevy.SkillLevy = 2;
     const std::string givenKeys =
         R"("employee_uif_pct":1,"employer_uif_pct":1,"skills_levy_pct":1,"uif_monthly_limit":12000)";
     struct Case {
@@ -139,24 +121,22 @@ TEST_F(CliTest, CalculatorsAgreeWithTheModels) {
         std::string input;
         std::vector<double> expected;
     };
-    using WeeklyFn = std::function<void(WeeklyInput&)>;
-    using DailyFn = std::function<void(DailyInput&)>;
     const Case cases[] = {
         {"annual", R"({"age":40,"remuneration":50000,"start_date":"01/03/2008","end_date":"2008-08-31"})",
-         annualFigures([](AnnualInput& i) {
+         figures<AnnualModel>({}, [](AnnualInput& i) {
              i.age = 40;
              i.remuneration = 50000;
              i.endDate = *parseDate("31/08/2008");
          })},
         {"annual", R"({"age":40,"remuneration":100000,"travel_allowance":20000,"bonus":10000})",
-         annualFigures([](AnnualInput& i) {
+         figures<AnnualModel>({}, [](AnnualInput& i) {
              i.age = 40;
              i.remuneration = 100000;
              i.travelAllowance = 20000;
              i.bonus = 10000;
          })},
         {"annual", R"({"age":70,"remuneration":100000,"medical_aid":5000,"commissions":3000})",
-         annualFigures([](AnnualInput& i) {
+         figures<AnnualModel>({}, [](AnnualInput& i) {
              i.age = 70;
              i.remuneration = 100000;
              i.medicalAid = 5000;
@@ -164,14 +144,14 @@ TEST_F(CliTest, CalculatorsAgreeWithTheModels) {
          })},
         {"monthly",
          R"({"age":40,"remuneration":10000,"start_date":"01/03/2008","end_date":"15/03/2008",)" + givenKeys + "}",
-         monthlyFigures(given, [](MonthlyInput& i) {
+         figures<MonthlyModel>(given, [](MonthlyInput& i) {
              i.age = 40;
              i.remuneration = 10000;
              i.endDate = *parseDate("15/03/2008");
          })},
         {"monthly", R"({"age":66,"remuneration":15000,"bonus":5000,"travel_allowance":2501,"medical_aid":800,)"
                     R"("pension":1000,"start_date":"01/02/2009","end_date":"28/02/2009"})",
-         monthlyFigures(kStoredSettings, [](MonthlyInput& i) {
+         figures<MonthlyModel>(kStored, [](MonthlyInput& i) {
              i.age = 66;
              i.remuneration = 15000;
              i.bonus = 5000;
@@ -182,35 +162,35 @@ TEST_F(CliTest, CalculatorsAgreeWithTheModels) {
              i.endDate = *parseDate("28/02/2009");
          })},
         {"monthly", R"({"remuneration":-10000,"skills_levy_pct":2})",
-         monthlyFigures({1.5, 0.75, 2, 10000}, [](MonthlyInput& i) { i.remuneration = -10000; })},
+         figures<MonthlyModel>(storedButLevy, [](MonthlyInput& i) { i.remuneration = -10000; })},
         {"weekly", R"({"age":40,"remuneration":2000,"normal_days":5,"week_days":3,)" + givenKeys + "}",
-         periodFigures<WeeklyModel>(given, WeeklyFn([](WeeklyInput& i) {
+         figures<WeeklyModel>(given, [](WeeklyInput& i) {
              i.age = 40;
              i.remuneration = 2000;
              i.normalDays = 5;
              i.weekDays = 3;
-         }))},
+         })},
         {"weekly", R"({"age":40,"remuneration":1234.56,"travel_allowance":99.99,"bonus":2000.5,"pension":100})",
-         periodFigures<WeeklyModel>(kStoredSettings, WeeklyFn([](WeeklyInput& i) {
+         figures<WeeklyModel>(kStored, [](WeeklyInput& i) {
              i.age = 40;
              i.remuneration = 1234.56;
              i.travelAllowance = 99.99;
              i.bonus = 2000.5;
              i.pension = 100;
-         }))},
+         })},
         {"daily", R"({"age":40,"remuneration":100,"bonus":500,)" + givenKeys + "}",
-         periodFigures<DailyModel>(given, DailyFn([](DailyInput& i) {
+         figures<DailyModel>(given, [](DailyInput& i) {
              i.age = 40;
              i.remuneration = 100;
              i.bonus = 500;
-         }))},
+         })},
         {"daily", R"({"age":65,"remuneration":987.65,"commissions":12.34,"medical_aid":20})",
-         periodFigures<DailyModel>(kStoredSettings, DailyFn([](DailyInput& i) {
+         figures<DailyModel>(kStored, [](DailyInput& i) {
              i.age = 65;
              i.remuneration = 987.65;
              i.commissions = 12.34;
              i.medicalAid = 20;
-         }))},
+         })},
     };
     for (const Case& c : cases) {
         const CliRun r = calc(c.calculator, c.input);
@@ -316,7 +296,9 @@ TEST_F(CliTest, CsvRepeatsTheInputColumnsAndAddsResultsAndError) {
                                     "uif_employee", "uif_employer", "sdl", "taxable_travel_allowance", "month_days",
                                     "period_days", "error"}));
     const auto model = [](double limit, const char* end) {
-        return monthlyFigures({1.5, 0.75, 1.25, limit}, [&](MonthlyInput& i) {
+        SetupRecord rates = kStored;
+        rates.UIFLimit = limit;
+        return figures<MonthlyModel>(rates, [&](MonthlyInput& i) {
             i.age = 40;
             i.remuneration = 10000;
             i.endDate = *parseDate(end);

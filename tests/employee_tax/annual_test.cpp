@@ -82,13 +82,13 @@ TEST(AnnualModel, DatesTheFieldsWouldRefuseCalculateNothing) {
     struct Case {
         const char *start, *end;
         std::string text;
-        const char* focus;
+        const char* key;
     };
     const std::string between = "The date entered is not correct please enter a date between ";
     const Case cases[] = {
-        {"01/06/2008", "31/05/2008", between + "01/06/2008 and 28/02/2009", "dtEndDate"},
-        {"29/02/2008", "31/05/2008", between + "01/03/2008 and 28/02/2009", "dtStartDate"},
-        {"01/03/2008", "01/03/2009", between + "01/03/2008 and 28/02/2009", "dtEndDate"},
+        {"01/06/2008", "31/05/2008", between + "01/06/2008 and 28/02/2009", "end_date"},
+        {"29/02/2008", "31/05/2008", between + "01/03/2008 and 28/02/2009", "start_date"},
+        {"01/03/2008", "01/03/2009", between + "01/03/2008 and 28/02/2009", "end_date"},
     };
     for (const Case& c : cases) {
         AnnualModel m;
@@ -99,7 +99,7 @@ TEST(AnnualModel, DatesTheFieldsWouldRefuseCalculateNothing) {
         ASSERT_TRUE(failure) << c.start << " " << c.end;
         EXPECT_EQ(failure->title, "Incorrect Date");
         EXPECT_EQ(failure->text, c.text);
-        EXPECT_EQ(failure->focusControl, c.focus);
+        EXPECT_EQ(failure->key, c.key);
         EXPECT_EQ(m.result.total, 0) << "nothing calculated";
     }
     AnnualModel oneDay;

@@ -17,7 +17,7 @@ MonthlyModel model(double remuneration, const char* start = "01/03/2008", const 
     m.input.remuneration = remuneration;
     m.input.startDate = date(start);
     m.input.endDate = date(end);
-    m.settings = {1, 1, 1, 12000};
+    m.settings = SetupRecord{.EmployeeUIF = 1, .EmployerUIF = 1, .SkillLevy = 1, .UIFLimit = 12000};
     return m;
 }
 
@@ -81,13 +81,13 @@ TEST(MonthlyModel, DateChecksRefuseAndKeepTheOldResults) {
     struct Case {
         const char *start, *end;
         const char* text;
-        const char* focus;
+        const char* key;
     };
     const Case cases[] = {
-        {"10/04/2008", "05/04/2008", "The Start date entered must be before the End date", "dtMStartDate"},
-        {"30/04/2008", "01/05/2008", "The Start and End dates entered must be for the same Month", "dtMEndDate"},
+        {"10/04/2008", "05/04/2008", "The Start date entered must be before the End date", "start_date"},
+        {"30/04/2008", "01/05/2008", "The Start and End dates entered must be for the same Month", "end_date"},
         {"28/02/2008", "28/02/2008",
-         "The date entered is not correct please enter a date between 01/03/2008 and 28/02/2009", "dtMStartDate"},
+         "The date entered is not correct please enter a date between 01/03/2008 and 28/02/2009", "start_date"},
     };
     for (const Case& c : cases) {
         MonthlyModel m = model(10000);
@@ -99,7 +99,7 @@ TEST(MonthlyModel, DateChecksRefuseAndKeepTheOldResults) {
         ASSERT_TRUE(failure) << c.start << " " << c.end;
         EXPECT_EQ(failure->title, "Incorrect Date");
         EXPECT_EQ(failure->text, c.text);
-        EXPECT_EQ(failure->focusControl, c.focus);
+        EXPECT_EQ(failure->key, c.key);
         EXPECT_DOUBLE_EQ(m.result.taxDeduction, 1110) << "old result kept";
     }
 }

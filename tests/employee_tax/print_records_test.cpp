@@ -40,9 +40,9 @@ PrintRecord annualRecord(std::int16_t lang) {
     m.input.remuneration = 100000;
     m.input.medicalAid = 5000;
     m.input.startDate = *parseDate("01/04/2008");
-    m.employeeName = "J. Smith";
+    m.printOptions.name = "J. Smith";
     m.calculate();
-    m.printLanguage = lang;
+    m.printOptions.language = lang;
     return m.print();
 }
 PrintRecord monthlyRecord(std::int16_t lang) {
@@ -51,10 +51,10 @@ PrintRecord monthlyRecord(std::int16_t lang) {
     m.input.remuneration = 10000;
     m.input.travelAllowance = 1001;
     m.input.medicalAid = 2000;
-    m.settings = {1, 1, 1, 12000};
-    m.employeeName = "J. Smith";
+    m.settings = SetupRecord{.EmployeeUIF = 1, .EmployerUIF = 1, .SkillLevy = 1, .UIFLimit = 12000};
+    m.printOptions.name = "J. Smith";
     m.calculate();
-    m.printLanguage = lang;
+    m.printOptions.language = lang;
     return m.print();
 }
 PrintRecord weeklyRecord(std::int16_t lang) {
@@ -64,20 +64,20 @@ PrintRecord weeklyRecord(std::int16_t lang) {
     m.input.normalDays = 7;
     m.input.weekDays = 5;
     m.input.medicalAid = 300;
-    m.settings = {1, 1, 1, 12000};
-    m.employeeName = "J. Smith";
+    m.settings = SetupRecord{.EmployeeUIF = 1, .EmployerUIF = 1, .SkillLevy = 1, .UIFLimit = 12000};
+    m.printOptions.name = "J. Smith";
     m.calculate();
-    m.printLanguage = lang;
+    m.printOptions.language = lang;
     return m.print();
 }
 PrintRecord dailyRecord(std::int16_t lang) {
     DailyModel m;
     m.input.age = 40;
     m.input.remuneration = 400;
-    m.settings = {1, 1, 1.333, 12000};
-    m.employeeName = "J. Smith";
+    m.settings = SetupRecord{.EmployeeUIF = 1, .EmployerUIF = 1, .SkillLevy = 1.333, .UIFLimit = 12000};
+    m.printOptions.name = "J. Smith";
     m.calculate();
-    m.printLanguage = lang;
+    m.printOptions.language = lang;
     return m.print();
 }
 

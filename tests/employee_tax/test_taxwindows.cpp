@@ -9,11 +9,13 @@
 #include <memory>
 
 #include "employee_tax/taxwindows.h"
-#include "shell/appcontext.h"
+#include "shell/calculatorwindow.h"
+#include "shell/fields.h"
+#include "storage/appcontext.h"
 #include "shell/messages.h"
 #include "shell/printpanel.h"
 #include "shell/reportengine.h"
-#include "shell/settingsstore.h"
+#include "storage/settingsstore.h"
 #include "shell/setuppanel.h"
 
 using namespace nettar;
@@ -29,9 +31,12 @@ void type(QLineEdit* field, const QString& text) {
     QTest::keyClicks(field, text);
 }
 
-QString shown(EmployeeTaxForm& w, const char* control) {
-    NumberField* f = w.numberField(QString::fromLatin1(control));
-    return f ? f->text() : QStringLiteral("<missing %1>").arg(QLatin1String(control));
+// What result field `key` shows.
+QString shown(CalculatorWindow& w, const char* key) { return w.resultField(key)->text(); }
+
+// The model's stored value of input `key`.
+double stored(CalculatorWindow& w, const char* key) {
+    return w.calculation().number(w.calculation().inputIndex(key));
 }
 
 QVariant stored(const PrintRecord& record, const char* field) {
@@ -73,9 +78,9 @@ private slots:
     void cancelWritesNothing();
 
 private:
-    template <class W>
-    std::unique_ptr<W> open() {
-        auto w = std::make_unique<W>(*context_);
+    using Factory = CalculatorWindow* (*)(AppContext&, QWidget*);
+    std::unique_ptr<CalculatorWindow> open(Factory create) {
+        std::unique_ptr<CalculatorWindow> w(create(*context_, nullptr));
         w->show();
         w->activateWindow();
         if (!QTest::qWaitForWindowActive(w.get())) qWarning("window not active");
@@ -101,62 +106,61 @@ void TaxWindowsTest::cleanup() {
 }
 
 void TaxWindowsTest::annualCalculatesWhatIsTyped_data() {
-    QTest::addColumn<QStringList>("typed");  // control=text pairs, typed in this order
+    QTest::addColumn<QStringList>("typed");  // key=text pairs, typed in this order
     QTest::addColumn<QString>("site");
     QTest::addColumn<QString>("paye");
     QTest::addColumn<QString>("total");
 
-    QTest::newRow("salary only") << QStringList{"silgEdit1=40", "silgEdit2=100000"} << "2 520.00"
+    QTest::newRow("salary only") << QStringList{"age=40", "remuneration=100000"} << "2 520.00"
                                  << "7 200.00" << "9 720.00";
     QTest::newRow("with travel allowance")
-        << QStringList{"silgEdit1=40", "silgEdit2=100000", "silgEdit8=20000"} << "2 520.00" << "9 360.00"
+        << QStringList{"age=40", "remuneration=100000", "travel_allowance=20000"} << "2 520.00" << "9 360.00"
         << "11 880.00";
-    QTest::newRow("bonus tax to SITE") << QStringList{"silgEdit1=40", "silgEdit2=40000", "silgEdit4=10000"}
+    QTest::newRow("bonus tax to SITE") << QStringList{"age=40", "remuneration=40000", "bonus=10000"}
                                        << "720.00" << "0.00" << "720.00";
     QTest::newRow("over 65 deducts medical aid")
-        << QStringList{"silgEdit1=70", "silgEdit2=100000", "silgEdit5=5000"} << "0.00" << "3 780.00"
+        << QStringList{"age=70", "remuneration=100000", "medical_aid=5000"} << "0.00" << "3 780.00"
         << "3 780.00";
-    QTest::newRow("part year") << QStringList{"silgEdit1=40", "silgEdit2=50000", "dtEndDate=31/08/2008"}
+    QTest::newRow("part year") << QStringList{"age=40", "remuneration=50000", "end_date=31/08/2008"}
                                << "1 270.36" << "3 555.62" << "4 825.97";
-    QTest::newRow("below the rebate") << QStringList{"silgEdit1=40", "silgEdit2=30000"} << "0.00" << "0.00"
+    QTest::newRow("below the rebate") << QStringList{"age=40", "remuneration=30000"} << "0.00" << "0.00"
                                       << "0.00";
 }
 
 void TaxWindowsTest::annualCalculatesWhatIsTyped() {
     QFETCH(QStringList, typed);
-    auto w = open<frmAnnual>();
-    QCOMPARE(shown(*w, "numAns(2)"), QStringLiteral("0.00"));  // opens calculated
+    auto w = open(createAnnualWindow);
+    QCOMPARE(shown(*w, "total"), QStringLiteral("0.00"));  // opens calculated
     QLineEdit* last = nullptr;
     for (const QString& pair : typed) {
-        const QString control = pair.section(u'=', 0, 0);
-        last = w->findChild<QLineEdit*>(control);
+        last = qobject_cast<QLineEdit*>(w->input(pair.section(u'=', 0, 0).toStdString()));
         type(last, pair.section(u'=', 1));
     }
     QTest::keyClick(last, Qt::Key_Return);
-    QTEST(shown(*w, "numAns(0)"), "site");
-    QTEST(shown(*w, "numAns(1)"), "paye");
-    QTEST(shown(*w, "numAns(2)"), "total");
+    QTEST(shown(*w, "site"), "site");
+    QTEST(shown(*w, "paye"), "paye");
+    QTEST(shown(*w, "total"), "total");
     QVERIFY(messages_->shown.isEmpty());
 }
 
 void TaxWindowsTest::annualRefusesAStartAfterTheEnd() {
-    auto w = open<frmAnnual>();
-    type(w->dateField("dtEndDate"), "31/08/2008");
-    type(w->dateField("dtStartDate"), "01/09/2008");  // the start field now ends at 31/08/2008
-    QTest::keyClick(w->dateField("dtStartDate"), Qt::Key_Return);
+    auto w = open(createAnnualWindow);
+    type(w->dateField("end_date"), "31/08/2008");
+    type(w->dateField("start_date"), "01/09/2008");  // the start field now ends at 31/08/2008
+    QTest::keyClick(w->dateField("start_date"), Qt::Key_Return);
     QCOMPARE(messages_->shown.size(), 1);
     QCOMPARE(messages_->last()->title, QStringLiteral("Incorrect Date"));
     QCOMPARE(messages_->last()->text,
              QStringLiteral("The date entered is not correct please enter a date between 01/03/2008 and 28/02/2009"));
-    QCOMPARE(w->model.input.startDate, TaxYearStart);
-    QVERIFY(w->dateField("dtStartDate")->hasFocus());
+    QCOMPARE(stored(*w, "start_date"), TaxYearStart);
+    QVERIFY(w->dateField("start_date")->hasFocus());
 
-    type(w->dateField("dtStartDate"), "01/06/2008");
-    type(w->dateField("dtEndDate"), "31/05/2008");
-    QTest::keyClick(w->dateField("dtEndDate"), Qt::Key_Return);
+    type(w->dateField("start_date"), "01/06/2008");
+    type(w->dateField("end_date"), "31/05/2008");
+    QTest::keyClick(w->dateField("end_date"), Qt::Key_Return);
     QCOMPARE(messages_->last()->text,
              QStringLiteral("The date entered is not correct please enter a date between 01/06/2008 and 28/02/2009"));
-    QCOMPARE(w->model.input.endDate, 39691);
+    QCOMPARE(stored(*w, "end_date"), 39691);
 }
 
 void TaxWindowsTest::monthlyDateChecks_data() {
@@ -165,42 +169,42 @@ void TaxWindowsTest::monthlyDateChecks_data() {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("focus");
     QTest::newRow("start day after end day") << "10/04/2008" << "05/04/2008"
-                                             << "The Start date entered must be before the End date" << "dtMStartDate";
+                                             << "The Start date entered must be before the End date" << "start_date";
     QTest::newRow("two months") << "30/04/2008" << "01/05/2008"
-                                << "The Start and End dates entered must be for the same Month" << "dtMEndDate";
+                                << "The Start and End dates entered must be for the same Month" << "end_date";
 }
 
 void TaxWindowsTest::monthlyDateChecks() {
     QFETCH(QString, focus);
-    auto w = open<frmMonthly>();
-    type(w->numberField("silgEdit9"), "40");
-    type(w->numberField("silgEdit10"), "10000");
-    QTest::keyClick(w->numberField("silgEdit10"), Qt::Key_Return);
-    QCOMPARE(shown(*w, "numMAns"), QStringLiteral("1 110.00"));
+    auto w = open(createMonthlyWindow);
+    type(w->numberField("age"), "40");
+    type(w->numberField("remuneration"), "10000");
+    QTest::keyClick(w->numberField("remuneration"), Qt::Key_Return);
+    QCOMPARE(shown(*w, "tax_deduction"), QStringLiteral("1 110.00"));
 
     QFETCH(QString, start);
     QFETCH(QString, end);
-    type(w->dateField("dtMEndDate"), end);
-    type(w->dateField("dtMStartDate"), start);
-    QTest::keyClick(w->dateField("dtMStartDate"), Qt::Key_Return);
+    type(w->dateField("end_date"), end);
+    type(w->dateField("start_date"), start);
+    QTest::keyClick(w->dateField("start_date"), Qt::Key_Return);
     QCOMPARE(messages_->shown.size(), 1);
     QCOMPARE(messages_->last()->title, QStringLiteral("Incorrect Date"));
     QTEST(messages_->last()->text, "message");
     QCOMPARE(messages_->last()->icon, Message::Icon::Stop);
-    QCOMPARE(QApplication::focusWidget()->objectName(), focus);
-    QCOMPARE(shown(*w, "numMAns"), QStringLiteral("1 110.00"));  // the old results stay
+    QCOMPARE(QApplication::focusWidget(), w->input(focus.toStdString()));
+    QCOMPARE(shown(*w, "tax_deduction"), QStringLiteral("1 110.00"));  // the old results stay
 }
 
 void TaxWindowsTest::monthlyClearsTheMedicalFieldUnder65() {
-    auto w = open<frmMonthly>();
-    type(w->numberField("silgEdit9"), "40");
-    type(w->numberField("silgEdit10"), "10000");
-    type(w->numberField("silgEdit15"), "2000");
-    type(w->numberField("silgEdit13"), "1001");
-    QTest::keyClick(w->numberField("silgEdit13"), Qt::Key_Return);
-    QCOMPARE(w->numberField("silgEdit15")->text(), QStringLiteral("0"));
-    QCOMPARE(w->model.input.medicalAid, 0.0);
-    QCOMPARE(shown(*w, "numMTAAns"), QStringLiteral("601"));  // 600.6 rounded
+    auto w = open(createMonthlyWindow);
+    type(w->numberField("age"), "40");
+    type(w->numberField("remuneration"), "10000");
+    type(w->numberField("medical_aid"), "2000");
+    type(w->numberField("travel_allowance"), "1001");
+    QTest::keyClick(w->numberField("travel_allowance"), Qt::Key_Return);
+    QCOMPARE(w->numberField("medical_aid")->text(), QStringLiteral("0"));  // the field shows the cleared value
+    QCOMPARE(stored(*w, "medical_aid"), 0.0);
+    QCOMPARE(shown(*w, "taxable_travel_allowance"), QStringLiteral("601"));  // 600.6 rounded
 }
 
 void TaxWindowsTest::monthlySetupPanelSavesAndRecalculates() {
@@ -210,12 +214,12 @@ void TaxWindowsTest::monthlySetupPanelSavesAndRecalculates() {
     rates.UIFLimit = 12000;
     QVERIFY(store.save(rates, SetupFields::SalaryPackage).isEmpty());
 
-    auto w = open<frmMonthly>();
-    type(w->numberField("silgEdit10"), "15000");
-    type(w->numberField("silgEdit16"), "1000");
-    QTest::keyClick(w->numberField("silgEdit16"), Qt::Key_Return);
-    QCOMPARE(shown(*w, "numMAns1"), QStringLiteral("120.00"));  // the limit of 12 000 read on opening
-    QCOMPARE(shown(*w, "numMAns3"), QStringLiteral("140.00"));
+    auto w = open(createMonthlyWindow);
+    type(w->numberField("remuneration"), "15000");
+    type(w->numberField("pension"), "1000");
+    QTest::keyClick(w->numberField("pension"), Qt::Key_Return);
+    QCOMPARE(shown(*w, "uif_employee"), QStringLiteral("120.00"));  // the limit of 12 000 read on opening
+    QCOMPARE(shown(*w, "sdl"), QStringLiteral("140.00"));
 
     w->findChild<QPushButton*>("cmdSettings")->click();
     QVERIFY(w->setupPanel()->isVisible());
@@ -226,7 +230,7 @@ void TaxWindowsTest::monthlySetupPanelSavesAndRecalculates() {
 
     QVERIFY(!w->setupPanel()->isVisible());
     QVERIFY(w->findChild<QPushButton*>("cmdCalculate")->isEnabled());
-    QCOMPARE(shown(*w, "numMAns1"), QStringLiteral("240.00"));  // recalculated with 2 %
+    QCOMPARE(shown(*w, "uif_employee"), QStringLiteral("240.00"));  // recalculated with 2 %
     const SettingsStore::LoadResult saved = store.load();
     QVERIFY(saved.error.isEmpty());
     QCOMPARE(saved.record.EmployeeUIF, 2.0);
@@ -243,43 +247,43 @@ void TaxWindowsTest::weeklyDayChecks_data() {
 }
 
 void TaxWindowsTest::weeklyDayChecks() {
-    auto w = open<frmWeekly>();
+    auto w = open(createWeeklyWindow);
     QFETCH(QString, normal);
     QFETCH(QString, week);
-    type(w->numberField("silgEdit21"), normal);
-    type(w->numberField("silgEdit22"), week);
-    QTest::keyClick(w->numberField("silgEdit22"), Qt::Key_Return);
+    type(w->numberField("normal_days"), normal);
+    type(w->numberField("week_days"), week);
+    QTest::keyClick(w->numberField("week_days"), Qt::Key_Return);
     QCOMPARE(messages_->shown.size(), 1);
     QCOMPARE(messages_->last()->title, QStringLiteral("Incorrect Number of Days"));
     QTEST(messages_->last()->text, "message");
-    QCOMPARE(shown(*w, "sidbEdit1"), QStringLiteral("0.00"));
+    QCOMPARE(shown(*w, "tax_deduction"), QStringLiteral("0.00"));
 }
 
 void TaxWindowsTest::weeklyAndDailyExamples() {
-    auto weekly = open<frmWeekly>();
-    type(weekly->numberField("silgEdit14"), "40");
-    type(weekly->numberField("sidbEdit2"), "2000");
-    type(weekly->numberField("silgEdit21"), "5");
-    type(weekly->numberField("silgEdit22"), "3");
-    QTest::keyClick(weekly->numberField("silgEdit22"), Qt::Key_Return);
-    QCOMPARE(shown(*weekly, "sidbEdit1"), QStringLiteral("305.92"));
+    auto weekly = open(createWeeklyWindow);
+    type(weekly->numberField("age"), "40");
+    type(weekly->numberField("remuneration"), "2000");
+    type(weekly->numberField("normal_days"), "5");
+    type(weekly->numberField("week_days"), "3");
+    QTest::keyClick(weekly->numberField("week_days"), Qt::Key_Return);
+    QCOMPARE(shown(*weekly, "tax_deduction"), QStringLiteral("305.92"));
     // left by the focus, the decimal field shows its entry in its format
-    QCOMPARE(weekly->numberField("sidbEdit2")->text(), QStringLiteral("2 000.00"));
+    QCOMPARE(weekly->numberField("remuneration")->text(), QStringLiteral("2 000.00"));
     weekly->close();
 
-    auto daily = open<frmDaily>();
-    type(daily->numberField("silgEdit23"), "40");
-    type(daily->numberField("sidbEdit1"), "100");
-    type(daily->numberField("sidbEdit4"), "500");
-    QTest::keyClick(daily->numberField("sidbEdit4"), Qt::Key_Return);
-    QCOMPARE(shown(*daily, "sidbEdit2"), QStringLiteral("76.28"));
+    auto daily = open(createDailyWindow);
+    type(daily->numberField("age"), "40");
+    type(daily->numberField("remuneration"), "100");
+    type(daily->numberField("bonus"), "500");
+    QTest::keyClick(daily->numberField("bonus"), Qt::Key_Return);
+    QCOMPARE(shown(*daily, "tax_deduction"), QStringLiteral("76.28"));
 }
 
 void TaxWindowsTest::afrikaansPrintWritesTheRecordAndOpensTheReport() {
-    auto w = open<frmAnnual>();
-    type(w->numberField("silgEdit1"), "40");
-    type(w->numberField("silgEdit2"), "100000");
-    QTest::keyClick(w->numberField("silgEdit2"), Qt::Key_Return);
+    auto w = open(createAnnualWindow);
+    type(w->numberField("age"), "40");
+    type(w->numberField("remuneration"), "100000");
+    QTest::keyClick(w->numberField("remuneration"), Qt::Key_Return);
 
     w->findChild<QPushButton*>("cmdPrint")->click();
     PrintPanel* panel = w->printPanel();
@@ -290,7 +294,6 @@ void TaxWindowsTest::afrikaansPrintWritesTheRecordAndOpensTheReport() {
 
     QVERIFY(messages_->shown.isEmpty());
     QVERIFY(!panel->isVisible());
-    QCOMPARE(context_->state.PrintDestination, std::int16_t{0});
     const auto read = ReadPrintRecord(*context_, "IRP5Ann");
     QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
     QCOMPARE(stored(read.record, "TypeAM").toString(), QStringLiteral("Jaarlikse Inkomste"));
@@ -304,7 +307,7 @@ void TaxWindowsTest::afrikaansPrintWritesTheRecordAndOpensTheReport() {
 }
 
 void TaxWindowsTest::cancelWritesNothing() {
-    auto w = open<frmDaily>();
+    auto w = open(createDailyWindow);
     w->findChild<QPushButton*>("cmdPrint")->click();
     w->printPanel()->cancelButton()->click();
     QVERIFY(!w->printPanel()->isVisible());

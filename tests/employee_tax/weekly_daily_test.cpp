@@ -62,14 +62,14 @@ TEST(WeeklyModel, DaysChecksRefuseAndCalculateNothing) {
     struct Case {
         int normalDays, weekDays;
         const char* text;
-        const char* focus;
-        const char* field;
+        CheckFailure::Focus focus;
     };
+    constexpr auto OnCalculate = CheckFailure::Focus::CalculateButton, OnField = CheckFailure::Focus::Field;
     const Case cases[] = {
         {5, 6, "The number of 'Normal work-week' days must be = to or larger than 'This work-week'.",
-         "cmdCalculate", "silgEdit22"},
-        {5, 0, "The number of days in 'This work-week' must be at least 1.", "silgEdit22", "silgEdit22"},
-        {0, 0, "The number of days in 'This work-week' must be at least 1.", "silgEdit22", "silgEdit22"},
+         OnCalculate},
+        {5, 0, "The number of days in 'This work-week' must be at least 1.", OnField},
+        {0, 0, "The number of days in 'This work-week' must be at least 1.", OnField},
     };
     for (const Case& c : cases) {
         WeeklyModel m;
@@ -78,8 +78,8 @@ TEST(WeeklyModel, DaysChecksRefuseAndCalculateNothing) {
         ASSERT_TRUE(failure) << c.normalDays << "/" << c.weekDays;
         EXPECT_EQ(failure->title, "Incorrect Number of Days");
         EXPECT_EQ(failure->text, c.text);
-        EXPECT_EQ(failure->focusControl, c.focus);
-        EXPECT_EQ(failure->faultyControl(), c.field);
+        EXPECT_EQ(failure->key, "week_days");
+        EXPECT_EQ(failure->focus, c.focus);
         EXPECT_EQ(m.result.taxDeduction, 0);
         EXPECT_EQ(m.input.remuneration, 2000);
     }
@@ -113,7 +113,7 @@ TEST(PeriodUifLimits, WeekAndDayFromTheMonthlyLimit) {
     WeeklyModel w;
     w.input = week(3000, 0, 5, 5);
     w.input.pension = 100;
-    w.settings = {1, 2, 1, 12000};
+    w.settings = SetupRecord{.EmployeeUIF = 1, .EmployerUIF = 2, .SkillLevy = 1, .UIFLimit = 12000};
     ASSERT_FALSE(w.calculate());
     EXPECT_DOUBLE_EQ(w.contributions.uifEmployee, 12000.0 * 12 / 52 * 1 / 100);
     EXPECT_DOUBLE_EQ(w.contributions.uifEmployer, 12000.0 * 12 / 52 * 2 / 100);
@@ -121,11 +121,11 @@ TEST(PeriodUifLimits, WeekAndDayFromTheMonthlyLimit) {
 
     DailyModel d;
     d.input = day(400, 0);
-    d.settings = {1, 1, 1, 12000};
+    d.settings = SetupRecord{.EmployeeUIF = 1, .EmployerUIF = 1, .SkillLevy = 1, .UIFLimit = 12000};
     ASSERT_FALSE(d.calculate());
     EXPECT_DOUBLE_EQ(d.contributions.uifEmployee, 4);  // under the daily limit of 720
     DailyModel all0;
-    all0.settings = {1, 1, 1, 12000};
+    all0.settings = SetupRecord{.EmployeeUIF = 1, .EmployerUIF = 1, .SkillLevy = 1, .UIFLimit = 12000};
     ASSERT_FALSE(all0.calculate());
     EXPECT_EQ(all0.contributions, ContributionsResult{});
 }

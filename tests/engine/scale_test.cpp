@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/module1.h"
+#include "engine/sharedstate.h"
 #include "engine/scale.h"
 
 using namespace nettar;
@@ -35,7 +35,7 @@ TEST(Scale, RebatesAndSiteLimitByAge) {
 }
 
 TEST(Module1Cells, ScaleAndNetTaxThroughTheSharedCells) {
-    Module1 m;
+    SharedState m;
     m.TaxableIncome = 100000;
     m.CalcScaleTax();
     EXPECT_EQ(m.ScaleTax, 18000);
@@ -48,7 +48,7 @@ TEST(Module1Cells, ScaleAndNetTaxThroughTheSharedCells) {
 }
 
 TEST(Module1Cells, InitialiseAllResetsTheGroupsButKeepsDestinationAndPaths) {
-    Module1 m;
+    SharedState m;
     EXPECT_EQ(m.CompanyCarRecord.FuelChoice, 1);
     EXPECT_EQ(m.CompanyCarRecord.MaintenanceChoice, 1);
     EXPECT_EQ(m.CompanyHouseRecord.FurnishingChoice, 0);
@@ -68,7 +68,6 @@ TEST(Module1Cells, InitialiseAllResetsTheGroupsButKeepsDestinationAndPaths) {
     m.ScaleTax = 5;
     m.NetTax = 6;
     m.TaxableIncome = 123;
-    m.PrintDestination = 1;
     m.PrintDbPath = "/data/Crysprin.db";
     m.MessageText = "text";
 
@@ -90,7 +89,6 @@ TEST(Module1Cells, InitialiseAllResetsTheGroupsButKeepsDestinationAndPaths) {
     EXPECT_EQ(m.NetTax, 0);
     // left as they were
     EXPECT_EQ(m.TaxableIncome, 123);
-    EXPECT_EQ(m.PrintDestination, 1);
     EXPECT_EQ(m.PrintDbPath, "/data/Crysprin.db");
     EXPECT_EQ(m.MessageText, "text");
 }

@@ -1,6 +1,4 @@
-# settings store and report tests
-nettar_qt_test(test_settingsstore ${CMAKE_CURRENT_SOURCE_DIR}/test_settingsstore.cpp)
-target_link_libraries(test_settingsstore PRIVATE nettar_storage)
+# report and panel tests
 nettar_qt_test(test_reports ${CMAKE_CURRENT_SOURCE_DIR}/test_reports.cpp)
 target_link_libraries(test_reports PRIVATE nettar_shell)
 nettar_qt_test(test_panels ${CMAKE_CURRENT_SOURCE_DIR}/test_panels.cpp)

@@ -26,6 +26,12 @@ private slots:
     void dateLinkingRefusesStartAfterEndAndEndBeforeStart();
     void enterPressesTheDefaultButtonOnlyForAcceptedEntries();
     void escapeRestoresTheEntryValue();
+    void enteringAFieldSelectsItsText_data();
+    void enteringAFieldSelectsItsText();
+    void entriesAFieldCannotTakeAreRefusedWhole_data();
+    void entriesAFieldCannotTakeAreRefusedWhole();
+    void aRefusedKeyIsSignalled();
+    void resultFieldsReadAsResults();
 
 private:
     // A shown, active window with the given fields in a column.
@@ -54,7 +60,7 @@ void FieldsTest::typedTextBecomesTheValue_data() {
 
     QTest::newRow("blank thousands separators") << 2 << 0.0 << "1 234.56" << 1234.56 << "1 234.56";
     QTest::newRow("point, not the locale's comma") << 2 << 0.0 << "12.5" << 12.5 << "12.5";
-    QTest::newRow("whole rands") << 0 << 0.0 << "100000" << 100000.0 << "100000";
+    QTest::newRow("whole rands, shown grouped") << 0 << 0.0 << "100000" << 100000.0 << "100 000";
     QTest::newRow("negative where allowed") << 0 << -2147483648.0 << "-500" << -500.0 << "-500";
     QTest::newRow("empty reads 0") << 2 << 0.0 << "" << 0.0 << "";
 }
@@ -118,9 +124,7 @@ void FieldsTest::shapeValidatorRefusesImpossibleCharacters() {
     const Case cases[] = {
         {0, 3, 0, "12a3", "123"},          // letters never get in
         {0, 3, 0, "1234", "123"},          // no more digits than the field has
-        {0, 8, 0, "-5", "5"},              // no sign where negatives are out of range
         {2, 7, 0, "12.345", "12.34"},      // no more decimals than the field shows
-        {0, 8, 0, "1.5", "15"},            // a whole-number field takes no point
         {2, 8, -100, "-1.5", "-1.5"},
     };
     for (const Case& c : cases) {
@@ -276,6 +280,85 @@ void FieldsTest::escapeRestoresTheEntryValue() {
     box->setFocus();
     QCOMPARE(memory.focusedField(), 0);
     QVERIFY(!memory.escape());  // nothing to restore from a check box
+}
+
+void FieldsTest::enteringAFieldSelectsItsText_data() {
+    QTest::addColumn<bool>("byMouse");
+    QTest::newRow("tab") << false;
+    QTest::newRow("click") << true;
+}
+
+// Typing into a field that holds a value replaces it, whether the field was
+// entered by Tab or by a click.
+void FieldsTest::enteringAFieldSelectsItsText() {
+    QFETCH(bool, byMouse);
+    Window w;
+    auto* first = new NumberField(QStringLiteral("numFirst"), 2, 8, 0, 99999999);
+    auto* amount = new NumberField(QStringLiteral("numAmount"), 2, 8, 0, 99999999);
+    w.layout->addWidget(first);
+    w.layout->addWidget(amount);
+    showActive(w.form);
+    first->setFocus();
+    if (byMouse)
+        QTest::mouseClick(amount, Qt::LeftButton, {}, QPoint(3, amount->height() / 2));  // at the left of "0.00"
+    else
+        QTest::keyClick(first, Qt::Key_Tab);
+    QVERIFY(amount->hasFocus());
+    QTest::keyClicks(amount, "2000");
+    QCOMPARE(amount->value(), 2000.0);
+    QCOMPARE(amount->text(), QStringLiteral("2000"));
+}
+
+void FieldsTest::entriesAFieldCannotTakeAreRefusedWhole_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("cents in a whole-rand field") << "12.75" << "Please enter a whole number between 0 and 99 999 999";
+    QTest::newRow("a sign where negatives are out of range") << "-500" << "Please enter a number between 0 and 99 999 999";
+}
+
+// Never read as 1275 or 500: the entry is refused with a message and the
+// field keeps its value.
+void FieldsTest::entriesAFieldCannotTakeAreRefusedWhole() {
+    QFETCH(QString, typed);
+    RecordingMessages shown;
+    Window w;
+    auto* rands = new NumberField(QStringLiteral("silgEdit2"), 0, 8, 0, 99999999);
+    w.layout->addWidget(rands);
+    showActive(w.form);
+    rands->setValue(300);
+    rands->setFocus();
+    rands->selectAll();
+    QTest::keyClicks(rands, typed);
+    QVERIFY(!rands->commit());
+    QCOMPARE(rands->value(), 300.0);
+    QCOMPARE(rands->text(), QStringLiteral("300"));
+    QCOMPARE(shown.shown.size(), 1);
+    QTEST(shown.last()->text, "message");
+}
+
+void FieldsTest::aRefusedKeyIsSignalled() {
+    Window w;
+    auto* pct = new NumberField(QStringLiteral("numPct"), 3, 3, 0, 100);
+    w.layout->addWidget(pct);
+    showActive(w.form);
+    pct->setFocus();
+    QSignalSpy rejected(pct, &QLineEdit::inputRejected);
+    const QColor normal = pct->palette().color(QPalette::Base);
+    QTest::keyClicks(pct, "1.2345");  // a fourth decimal the field cannot show
+    QCOMPARE(pct->text(), QStringLiteral("1.234"));
+    QCOMPARE(rejected.size(), 1);
+    QVERIFY(pct->palette().color(QPalette::Base) != normal);  // the field flashes
+    QTRY_COMPARE(pct->palette().color(QPalette::Base), normal);
+}
+
+void FieldsTest::resultFieldsReadAsResults() {
+    NumberField input(QStringLiteral("numIn"), 2, 8, 0, 100);
+    NumberField result(QStringLiteral("numOut"), 2, 12, NumberField::NoMinimum, NumberField::NoMaximum);
+    result.setResultField(true);
+    QVERIFY(result.isReadOnly());
+    QVERIFY(!result.hasFrame() && input.hasFrame());
+    QVERIFY(result.font().bold() && !input.font().bold());
+    QVERIFY(result.palette().color(QPalette::Base) != input.palette().color(QPalette::Base));
 }
 
 QTEST_MAIN(FieldsTest)

@@ -20,7 +20,9 @@
 
 #include "app/windowtable.h"
 #include "shell/about.h"
-#include "shell/appcontext.h"
+#include "shell/calculatorwindow.h"
+#include "shell/printpanel.h"
+#include "storage/appcontext.h"
 #include "shell/helpbrowser.h"
 #include "shell/helpprompt.h"
 #include "shell/mainwindow.h"
@@ -73,7 +75,7 @@ struct Session {
         if (dataDir.isEmpty()) writePreference(folder.path(), false);
         context = std::make_unique<AppContext>(dataDir.isEmpty() ? folder.path() : dataDir);
         journal.context = context.get();
-        window = std::make_unique<MDIForm1>(*context, journaled(journal));
+        window = std::make_unique<MainWindow>(*context, journaled(journal));
         window->setClock([now] { return now; });
         window->setPrinterSetupDialog([](QPrinter&, QWidget*) { QFAIL("no printer dialog expected"); });
     }
@@ -91,7 +93,7 @@ struct Session {
     QTemporaryDir folder;
     Journal journal;
     std::unique_ptr<AppContext> context;
-    std::unique_ptr<MDIForm1> window;
+    std::unique_ptr<MainWindow> window;
 };
 
 void writePreference(const QString& folder, bool viewAbout) {
@@ -129,6 +131,7 @@ private slots:
     void helpFileCoversEveryTopic();
     void calculatorCommand();
     void printerSetupKeepsOnePrinter();
+    void printerSetupPrintToFileIsUsedByDirectPrints();
     void dataFolder_data();
     void dataFolder();
 
@@ -402,7 +405,7 @@ void MainWindowTest::calculatorFrameFollowsItsForm() {
                         layout->addWidget(panel);
                         return form;
                     }}};
-    MDIForm1 window(context, table);
+    MainWindow window(context, table);
     window.setClock([] { return QTime(8, 1); });
     window.startUp();
     CalculatorForm* form = window.openWindow("frmPanel");
@@ -427,13 +430,12 @@ void MainWindowTest::initialiseAllResetsThenClosesInTableOrder() {
     // Opened in another order than the one they close in.
     for (auto it = tableOrder.crbegin(); it != tableOrder.crend(); ++it) s.window->openWindow(*it);
 
-    Module1& state = s.context->state;
+    SharedState& state = s.context->state;
     state.CompanyCarRecord.CarValue = 180000;
     state.CompanyCarRecord.FuelChoice = 2;
     state.CompanyHouseRecord.Rooms = 4;
     state.IncludeFuel = 0;
     state.ScaleTax = 9720;
-    state.PrintDestination = 1;
     state.TaxableIncome = 100000;
 
     s.item("mnuNew")->trigger();
@@ -447,7 +449,6 @@ void MainWindowTest::initialiseAllResetsThenClosesInTableOrder() {
     QCOMPARE(state.CompanyHouseRecord.Rooms, 0.0);
     QCOMPARE(state.IncludeFuel, std::int16_t(1));
     QCOMPARE(state.ScaleTax, 0.0);
-    QCOMPARE(state.PrintDestination, std::int16_t(1));  // kept
     QCOMPARE(state.TaxableIncome, 100000.0);            // kept
     QVERIFY(!QApplication::overrideCursor());
 
@@ -569,8 +570,29 @@ void MainWindowTest::printerSetupKeepsOnePrinter() {
     QCOMPARE(&s.window->printer(), shown[0]);
     QCOMPARE(s.window->printer().docName(), QStringLiteral("chosen"));
     // direct prints go to the printer chosen here
-    QCOMPARE(s.context->printerName, s.window->printer().printerName());
+    QCOMPARE(s.context->printer.printerName, s.window->printer().printerName());
     QVERIFY(messages_.shown.isEmpty());
+}
+
+// "Print directly to printer" uses what Printer Setup chose, also a print to
+// a file on a computer without printers.
+void MainWindowTest::printerSetupPrintToFileIsUsedByDirectPrints() {
+    Session s;
+    s.start();
+    QTemporaryDir out;
+    const QString pdf = out.filePath("monthly.pdf");
+    s.window->setPrinterSetupDialog([&pdf](QPrinter& printer, QWidget*) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+    });
+    s.item("mnuPrinterSet")->trigger();
+    s.item("mnuMonthly")->trigger();
+    auto* monthly = qobject_cast<CalculatorWindow*>(s.window->findWindow(QStringLiteral("frmMonthly")));
+    QVERIFY(monthly);
+    monthly->Print();
+    monthly->printPanel()->printButton()->click();
+    QVERIFY2(messages_.shown.isEmpty(), qPrintable(messages_.shown.isEmpty() ? QString() : messages_.last()->text));
+    QVERIFY(QFileInfo(pdf).size() > 0);
 }
 
 void MainWindowTest::dataFolder_data() {

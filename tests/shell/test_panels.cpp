@@ -10,13 +10,13 @@
 
 #include <memory>
 
-#include "shell/appcontext.h"
+#include "storage/appcontext.h"
 #include "shell/fields.h"
 #include "shell/form.h"
 #include "shell/messages.h"
 #include "shell/printpanel.h"
 #include "shell/reportengine.h"
-#include "shell/settingsstore.h"
+#include "storage/settingsstore.h"
 #include "shell/setuppanel.h"
 
 using namespace nettar;
@@ -345,16 +345,15 @@ void PanelsTest::printButtonsSetDestinationAndLanguageAndRunUnderTheHourglass() 
     auto* panel = new PrintPanel(variant, *context_, &w.form);
     w.layout->addWidget(panel);
     w.form.show();
-    context_->state.PrintDestination = direct ? 0 : 1;  // the other value, left by an earlier print
     context_->state.PrintLanguage = 1;                   // as if an Afrikaans print came before
     if (afrikaans) panel->findChild<QRadioButton*>(QStringLiteral("Option2"))->setChecked(true);
 
     int runs = 0;
     int destinationSeen = -1;
     bool hourglass = false;
-    panel->setPrintProcedure([&] {
+    panel->setPrintProcedure([&](ReportDestination d) {
         ++runs;
-        destinationSeen = context_->state.PrintDestination;
+        destinationSeen = static_cast<int>(d);
         hourglass = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
     });
     QSignalSpy closed(panel, &PrintPanel::closed);
@@ -364,7 +363,6 @@ void PanelsTest::printButtonsSetDestinationAndLanguageAndRunUnderTheHourglass() 
     QTest::mouseClick(direct ? panel->printButton() : panel->viewButton(), Qt::LeftButton);
     QCOMPARE(runs, 1);
     QCOMPARE(destinationSeen, direct ? 1 : 0);
-    QCOMPARE(int(context_->state.PrintDestination), direct ? 1 : 0);
     QVERIFY(hourglass);
     QVERIFY(!QApplication::overrideCursor());
     QVERIFY(panel->isHidden());
@@ -380,11 +378,10 @@ void PanelsTest::cancelWritesNothingAndGivesTheButtonsBack() {
     w.layout->addWidget(panel);
     w.form.show();
     int runs = 0;
-    panel->setPrintProcedure([&] {
+    panel->setPrintProcedure([&](ReportDestination) {
         ++runs;
         WritePrintRecord(*context_, &w.form, QStringLiteral("SalPackage"), {{"TPName", std::string("x")}});
     });
-    context_->state.PrintDestination = 1;
     QSignalSpy cancelled(panel, &PrintPanel::cancelled);
     panel->open({w.cmdOk, w.cmdCalculate, w.cmdSettings});
 
@@ -393,7 +390,6 @@ void PanelsTest::cancelWritesNothingAndGivesTheButtonsBack() {
     QCOMPARE(cancelled.size(), 1);
     QVERIFY(panel->isHidden());
     QVERIFY(w.buttonsEnabled());
-    QCOMPARE(int(context_->state.PrintDestination), 1);
     QVERIFY(!QFile::exists(context_->printDbPath()));
 }
 

@@ -18,9 +18,9 @@
 
 #include <memory>
 
-#include "shell/appcontext.h"
+#include "storage/appcontext.h"
 #include "shell/messages.h"
-#include "shell/printdatabase.h"
+#include "storage/printdatabase.h"
 #include "shell/reportengine.h"
 #include "shell/reportwindow.h"
 
@@ -346,8 +346,7 @@ void ReportsTest::reportWindowOpensWithTheTitleAndExports() {
     const QString title =
         QStringLiteral("Monthly - To export printout click on the suitcase button or goto Help");
     QVERIFY(WritePrintRecord(*context_, nullptr, QStringLiteral("IRP5Mon"), monthlyRecord("Jan")));
-    context_->state.PrintDestination = 0;
-    QVERIFY(LaunchReport(*context_, nullptr, QStringLiteral("\\Monthly.rpt"), title));
+    QVERIFY(LaunchReport(*context_, nullptr, QStringLiteral("\\Monthly.rpt"), title, ReportDestination::ReportWindow));
     QVERIFY(messages_->shown.isEmpty());
 
     const QList<ReportWindow*> windows = reportWindows();
@@ -399,11 +398,11 @@ void ReportsTest::launchFailuresAreReported() {
         QVERIFY(WritePrintRecord(*context_, nullptr, QStringLiteral("IRP5Mon"), monthlyRecord("Jan")));
     if (situation == 1) writeFile(dir_->filePath(QStringLiteral("reports/Monthly.html")), "<p>{{SalNum}}</p>");
     if (situation == 3) writeFile(context_->printDbPath(), "garbage");
-    context_->state.PrintDestination = situation == 4 ? 1 : 0;
+    const auto destination = situation == 4 ? ReportDestination::Printer : ReportDestination::ReportWindow;
     if (situation == 4 && !QPrinterInfo::defaultPrinter().isNull())
         QSKIP("this machine has a default printer; printing would use it");
 
-    QVERIFY(!LaunchReport(*context_, nullptr, reportFile, QStringLiteral("title")));
+    QVERIFY(!LaunchReport(*context_, nullptr, reportFile, QStringLiteral("title"), destination));
     QCOMPARE(messages_->shown.size(), 1);
     for (const QString& m : mentions)
         QVERIFY2(messages_->last()->text.contains(m), qPrintable(m + QStringLiteral(" not in: ") + messages_->last()->text));

@@ -1,10 +1,10 @@
-#include "module1.h"
+#include "sharedstate.h"
 
 #include "scale.h"
 
 namespace nettar {
 
-void Module1::InitialiseAll() {
+void SharedState::InitialiseAll() {
     CompanyCarRecord = CompanyCarRecordT{};
     CompanyHouseRecord = CompanyHouseRecordT{};
     ComparisonRecord = ComparisonRecordT{};
@@ -19,9 +19,9 @@ void Module1::InitialiseAll() {
     NetTax = 0;
 }
 
-void Module1::CalcScaleTax() { ScaleTax = scaleTax(TaxableIncome); }
+void SharedState::CalcScaleTax() { ScaleTax = scaleTax(TaxableIncome); }
 
-void Module1::CalcNetTax() {
+void SharedState::CalcNetTax() {
     ScaleTax = 0;
     NetTax = 0;
     CalcScaleTax();

@@ -6,7 +6,7 @@
 #include <QDir>
 #include <QString>
 
-#include "engine/module1.h"
+#include "engine/sharedstate.h"
 
 namespace nettar {
 
@@ -20,11 +20,15 @@ public:
     // when missing.
     explicit AppContext(const QString& dataDir = {});
 
-    Module1 state;
+    SharedState state;
 
-    // The printer chosen with Printer Setup during this run; empty: the
-    // system's default printer. Direct prints go to it.
-    QString printerName;
+    // The printer chosen with Printer Setup during this run: direct prints go
+    // to it. Both empty: the system's default printer.
+    struct PrinterChoice {
+        QString printerName;
+        QString outputFile;  // "print to file": a PDF written there
+    };
+    PrinterChoice printer;
 
     const QString& dataDir() const { return dataDir_; }
     // Whether the data folder exists (or could be created) and can be written.

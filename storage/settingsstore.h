@@ -4,32 +4,9 @@
 
 #include <QString>
 
-#include <string_view>
+#include "engine/setup.h"
 
 namespace nettar {
-
-// The eight fields of the Setup record, as doubles. A new store holds these
-// 2008/09 statutory values.
-struct SetupRecord {
-    double PensionCont = 0;       // employee pension, percent
-    double EmployerPenCont = 0;   // employer pension, percent
-    double EmployeeUIF = 1;       // percent
-    double EmployerUIF = 1;       // percent
-    double SkillLevy = 1;         // percent
-    double ProvCont = 0;          // employee provident, percent
-    double EmployerProvCont = 0;  // employer provident, percent
-    double UIFLimit = 12478;      // rands a month
-    bool operator==(const SetupRecord&) const = default;
-};
-
-// The SetupRecord member of a settings key ("employee_uif_pct") or panel
-// control ("numEmpEUIF") of setupFields() (engine/fieldspec.h), which lists
-// the fields in record order; nullptr for neither.
-double SetupRecord::*setupMember(std::string_view keyOrControl);
-
-// Which fields a window reads and writes: the employee-tax windows use the
-// four UIF and levy fields, the salary-package windows all eight.
-enum class SetupFields { TaxWindow, SalaryPackage };
 
 class SettingsStore {
 public:

@@ -13,7 +13,7 @@
 #include <limits>
 
 #include "engine/numbers.h"
-#include "shell/sqlconnection.h"
+#include "storage/sqlconnection.h"
 
 namespace nettar {
 

@@ -65,9 +65,9 @@ struct CompanyHouseRecordT {
     double TaxableAmount = 0;
 };
 
-class Module1 {
+class SharedState {
 public:
-    Module1() { InitialiseAll(); }
+    SharedState() { InitialiseAll(); }
 
     // Tax engine scratch cells: set TaxableIncome, call, read the result.
     double TaxableIncome = 0;
@@ -81,8 +81,6 @@ public:
     std::string PrintDbPath;
     std::string SettingsDbPath;
 
-    // 1 = printer, 0 = report window. Kept across Initialise All.
-    std::int16_t PrintDestination = 0;
     // Language of the vehicle and housing windows' prints (always English).
     std::int16_t PrintLanguage = 0;
 

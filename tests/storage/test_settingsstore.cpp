@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "shell/settingsstore.h"
+#include "storage/settingsstore.h"
 
 using namespace nettar;
 

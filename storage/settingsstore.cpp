@@ -12,53 +12,13 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/fieldspec.h"
-#include "shell/sqlconnection.h"
+#include "storage/sqlconnection.h"
 
 namespace nettar {
 
 namespace {
 
-struct SetupField {
-    const char* name;
-    double SetupRecord::*member;
-};
-
-// The eight fields in the order LoadSetup reads them.
-const SetupField kAllFields[] = {
-    {"PensionCont", &SetupRecord::PensionCont},
-    {"EmployerPenCont", &SetupRecord::EmployerPenCont},
-    {"EmployeeUIF", &SetupRecord::EmployeeUIF},
-    {"EmployerUIF", &SetupRecord::EmployerUIF},
-    {"SkillLevy", &SetupRecord::SkillLevy},
-    {"ProvCont", &SetupRecord::ProvCont},
-    {"EmployerProvCont", &SetupRecord::EmployerProvCont},
-    {"UIFLimit", &SetupRecord::UIFLimit},
-};
-
-std::vector<SetupField> fieldsOf(SetupFields which) {
-    std::vector<SetupField> out;
-    for (const SetupField& f : kAllFields) {
-        const QLatin1String n(f.name);
-        const bool taxWindowField = n == QLatin1String("EmployeeUIF") || n == QLatin1String("EmployerUIF") ||
-                                    n == QLatin1String("SkillLevy") || n == QLatin1String("UIFLimit");
-        if (which == SetupFields::SalaryPackage || taxWindowField) out.push_back(f);
-    }
-    return out;
-}
-
 const QString kTable = QStringLiteral("Setup");
-
-}  // namespace
-
-double SetupRecord::*setupMember(std::string_view keyOrControl) {
-    const std::span<const FieldSpec> specs = setupFields();
-    for (std::size_t i = 0; i < specs.size(); ++i)
-        if (keyOrControl == specs[i].key || keyOrControl == specs[i].control) return kAllFields[i].member;
-    return nullptr;
-}
-
-namespace {
 
 QString tr(const char* text) { return QCoreApplication::translate("nettar", text); }
 
@@ -77,8 +37,8 @@ QString saveFailed(const QString& path, const QString& reason) {
 QVector<ColumnSpec> setupColumns() {
     const SetupRecord defaults;
     QVector<ColumnSpec> columns;
-    for (const SetupField& f : kAllFields)
-        columns.push_back({QLatin1String(f.name), QStringLiteral("REAL"), defaults.*f.member});
+    for (const SetupField& f : setupFieldTable())
+        columns.push_back({QLatin1String(f.column), QStringLiteral("REAL"), defaults.*f.member});
     return columns;
 }
 
@@ -145,15 +105,15 @@ SettingsStore::LoadResult SettingsStore::load(SetupFields which) const {
 
     const QSqlRecord row = q.record();
     QStringList unusable;
-    for (const SetupField& f : fieldsOf(which)) {
-        const int index = row.indexOf(QLatin1String(f.name));
+    for (const SetupField* f : setupFields(which)) {
+        const int index = row.indexOf(QLatin1String(f->column));
         const QVariant v = index < 0 ? QVariant() : row.value(index);
         bool ok = false;
         const double d = v.isNull() ? 0.0 : v.toDouble(&ok);
         if (ok && std::isfinite(d))
-            result.record.*f.member = d;
+            result.record.*f->member = d;
         else
-            unusable << QLatin1String(f.name);
+            unusable << QLatin1String(f->column);
     }
     if (!unusable.isEmpty())
         result.error = tr("The settings database\n%1\nholds no usable value for %2.\n"
@@ -174,9 +134,9 @@ QString SettingsStore::save(const SetupRecord& record, SetupFields which) const 
         // Only the fields the window uses; the others stay as stored.
         QStringList columns;
         QVariantList values;
-        for (const SetupField& f : fieldsOf(which)) {
-            columns << QLatin1String(f.name);
-            values << record.*f.member;
+        for (const SetupField* f : setupFields(which)) {
+            columns << QLatin1String(f->column);
+            values << record.*f->member;
         }
         return ensureSingleRecordTable(db, kTable, setupColumns(), e) &&
                updateFirstRecord(db, kTable, columns, values, e);

@@ -1,0 +1,346 @@
+#include "calculatorwindow.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QMdiSubWindow>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+
+#include "shell/fields.h"
+#include "shell/messages.h"
+#include "shell/setuppanel.h"
+#include "storage/appcontext.h"
+
+namespace nettar {
+
+namespace {
+
+QString q(const char* s) { return QString::fromUtf8(s); }
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+// The unit shown beside a field; a caption that already ends in "R" carries it.
+QString unitText(const FieldSpec& f) {
+    switch (f.unit) {
+    case FieldSpec::Unit::Rand: return q(f.label).endsWith(u" R") ? QString() : QStringLiteral("R");
+    case FieldSpec::Unit::Percent: return QStringLiteral("%");
+    default: return {};
+    }
+}
+
+QStringList choiceWords(const FieldSpec& f) { return q(f.choices ? f.choices : "").split(u'|'); }
+
+// A subwindow grown by a panel may reach past the main window's visible area;
+// it is moved back inside (never shrunk).
+void keepInside(QMdiSubWindow* sub) {
+    const QWidget* area = sub->parentWidget();
+    if (!area) return;
+    const QRect g = sub->geometry();
+    const int x = std::max(0, std::min(g.x(), area->width() - g.width()));
+    const int y = std::max(0, std::min(g.y(), area->height() - g.height()));
+    if (x != g.x() || y != g.y()) sub->move(x, y);
+}
+
+}  // namespace
+
+CalculatorWindow::CalculatorWindow(AppContext& context, const WindowSpec& spec,
+                                   std::unique_ptr<Calculation> calculation, QWidget* parent)
+    : CalculatorForm(parent), context_(context), spec_(spec), calculation_(std::move(calculation)) {
+    setObjectName(q(spec.objectName));
+    setWindowTitle(q(spec.caption));
+
+    auto* outer = new QHBoxLayout(this);
+    fieldsArea_ = new QWidget(this);
+    fieldsArea_->setObjectName(QStringLiteral("fields"));
+    auto* grid = new QGridLayout(fieldsArea_);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setColumnStretch(3, 1);
+    addInputs(grid);
+    // a rule between what is typed and what the window works out
+    auto* rule = new QFrame(fieldsArea_);
+    rule->setFrameShape(QFrame::HLine);
+    rule->setFrameShadow(QFrame::Sunken);
+    const int ruleRow = grid->rowCount();
+    grid->addWidget(rule, ruleRow, 0, 1, 4);
+    addResults(grid, ruleRow + 1);
+    auto* left = new QVBoxLayout;
+    left->addWidget(fieldsArea_);
+    left->addStretch(1);
+    outer->addLayout(left, 1);
+
+    auto* buttons = new QVBoxLayout;
+    cmdCalculate_ = makeButton(QStringLiteral("cmdCalculate"), QStringLiteral("&Calculate"), this);
+    cmdPrint_ = makeButton(QStringLiteral("cmdPrint"), QStringLiteral("&Print"), this);
+    buttons->addWidget(cmdCalculate_);
+    buttons->addWidget(cmdPrint_);
+    const SetupFields setup = calculation_->setupFields();
+    if (setup != SetupFields::None) {
+        cmdSettings_ = makeButton(QStringLiteral("cmdSettings"), QStringLiteral("&Settings"), this);
+        buttons->addWidget(cmdSettings_);
+    }
+    cmdOk_ = makeButton(QStringLiteral("cmdOk"), QStringLiteral("&OK"), this);
+    buttons->addWidget(cmdOk_);
+    buttons->addStretch(1);
+    outer->addLayout(buttons);
+    setDefaultButton(cmdCalculate_);
+
+    connect(cmdCalculate_, &QPushButton::clicked, this, &CalculatorWindow::Calculate);
+    connect(cmdPrint_, &QPushButton::clicked, this, &CalculatorWindow::Print);
+    connect(cmdOk_, &QPushButton::clicked, this, &CalculatorForm::closeWindow);
+
+    if (setup != SetupFields::None) {
+        setupPanel_ = new SetupPanel(setup, context_, this);
+        setupPanel_->setAutoFillBackground(true);
+        calculation_->setSettings(setupPanel_->load());
+        connect(setupPanel_, &SetupPanel::valuesChanged, this,
+                [this](const SetupRecord& r) { calculation_->setSettings(r); });
+        setupPanel_->setCalculate([this] { Calculate(); });
+        connect(setupPanel_, &SetupPanel::closed, this, &CalculatorWindow::panelClosed);
+        connect(cmdSettings_, &QPushButton::clicked, this, &CalculatorWindow::Settings);
+    }
+
+    printPanel_ = new PrintPanel(spec.printVariant, context_, this, q(spec.printNameField));
+    printPanel_->setAutoFillBackground(true);
+    printPanel_->setPrintProcedure([this](ReportDestination d) { printTo(d); });
+    connect(printPanel_, &PrintPanel::closed, this, &CalculatorWindow::panelClosed);
+
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+// ------------------------------------------------------------------ fields
+
+void CalculatorWindow::addInputs(QGridLayout* grid) {
+    const auto specs = calculation_->inputs();
+    inputs_.resize(specs.size());
+    inputRows_.resize(specs.size());
+    for (std::size_t i = 0; i < specs.size(); ++i) {
+        const FieldSpec& f = specs[i];
+        const int row = static_cast<int>(i);
+        QWidget* field = makeInput(i, f);
+        inputs_[i] = field;
+        inputRows_[i] = row;
+        if (f.kind == FieldSpec::Kind::Bool || f.kind == FieldSpec::Kind::Choice) {
+            grid->addWidget(field, row, 0, 1, 3);
+            continue;
+        }
+        auto* label = makeLabel(q(f.label), fieldsArea_, QStringLiteral("lbl_") + q(f.control));
+        label->setBuddy(field);
+        grid->addWidget(label, row, 0);
+        const QString unit = unitText(f);
+        if (!unit.isEmpty()) grid->addWidget(makeLabel(unit, fieldsArea_), row, 1);
+        grid->addWidget(field, row, 2);
+    }
+}
+
+QWidget* CalculatorWindow::makeInput(std::size_t i, const FieldSpec& f) {
+    const QString control = q(f.control);
+    switch (f.kind) {
+    case FieldSpec::Kind::Date: {
+        auto* date = new DateField(control, static_cast<int>(f.minimum), static_cast<int>(f.maximum), fieldsArea_);
+        date->setDateValue(static_cast<int>(calculation_->number(i)));
+        connect(date, &DateField::valueChanged, this,
+                [this, i](int serial) { calculation_->setNumber(i, static_cast<double>(serial)); });
+        return date;
+    }
+    case FieldSpec::Kind::Text: {
+        auto* text = new TextField(control, f.digits, fieldsArea_);
+        text->setText(q(calculation_->text(i)));
+        connect(text, &QLineEdit::textChanged, this,
+                [this, i](const QString& t) { calculation_->setText(i, t.toStdString()); });
+        return text;
+    }
+    case FieldSpec::Kind::Bool: {
+        auto* box = new QCheckBox(q(f.label), fieldsArea_);
+        box->setObjectName(control);
+        box->setChecked(calculation_->number(i) != 0);
+        connect(box, &QCheckBox::toggled, this, [this, i](bool on) { calculation_->setNumber(i, on ? 1 : 0); });
+        return box;
+    }
+    case FieldSpec::Kind::Choice: {
+        // Check boxes that act as one choice: ticking one clears the others,
+        // clearing the ticked one leaves word 0 (neither).
+        auto* group = new QWidget(fieldsArea_);
+        group->setObjectName(control);
+        auto* row = new QHBoxLayout(group);
+        row->setContentsMargins(0, 0, 0, 0);
+        if (*f.label) row->addWidget(makeLabel(q(f.label), group));
+        const QStringList words = choiceWords(f);
+        QList<QCheckBox*> boxes;
+        for (int w = 0; w < words.size(); ++w) {
+            if (words[w].isEmpty()) {
+                boxes.push_back(nullptr);
+                continue;
+            }
+            auto* box = new QCheckBox(words[w], group);
+            box->setObjectName(control + QString::number(w));
+            box->setChecked(static_cast<int>(calculation_->number(i)) == w && w > 0);
+            row->addWidget(box);
+            boxes.push_back(box);
+        }
+        row->addStretch(1);
+        for (int w = 0; w < boxes.size(); ++w) {
+            if (!boxes[w]) continue;
+            connect(boxes[w], &QCheckBox::toggled, this, [this, i, w, boxes](bool on) {
+                if (on) {
+                    for (QCheckBox* other : boxes)
+                        if (other && other != boxes[w]) other->setChecked(false);
+                    calculation_->setNumber(i, w);
+                } else if (static_cast<int>(calculation_->number(i)) == w) {
+                    calculation_->setNumber(i, 0);
+                }
+            });
+        }
+        return group;
+    }
+    case FieldSpec::Kind::Whole:
+    case FieldSpec::Kind::Decimal: break;
+    }
+    auto* number = new NumberField(control, f.kind == FieldSpec::Kind::Whole ? 0 : f.decimals, f.digits, f.minimum,
+                                   f.maximum, fieldsArea_);
+    number->setValue(calculation_->number(i));
+    // Decimal amounts show 0 when left empty and keep a non-zero entry in the
+    // field's format.
+    number->setZeroWhenLeftEmpty(f.kind == FieldSpec::Kind::Decimal);
+    connect(number, &NumberField::valueChanged, this, [this, i](double v) { calculation_->setNumber(i, v); });
+    return number;
+}
+
+void CalculatorWindow::addResults(QGridLayout* grid, int row) {
+    const auto specs = calculation_->results();
+    results_.assign(specs.size(), nullptr);
+    for (std::size_t i = 0; i < specs.size(); ++i) {
+        const ResultSpec& r = specs[i];
+        if (!*r.control) continue;  // a working value the window does not show
+        auto* field = new NumberField(q(r.control), r.decimals, 12, NumberField::NoMinimum, NumberField::NoMaximum,
+                                      fieldsArea_);
+        field->setResultField(true);
+        results_[i] = field;
+        if (r.besideInput) {
+            // in the amount column of the input it derives from
+            grid->addWidget(field, inputRows_[calculation_->inputIndex(r.besideInput)], 3);
+            continue;
+        }
+        grid->addWidget(makeLabel(q(r.label), fieldsArea_, QStringLiteral("lbl_") + q(r.control)), row, 0);
+        grid->addWidget(field, row, 2);
+        ++row;
+    }
+}
+
+QWidget* CalculatorWindow::input(std::string_view key) const { return inputs_[calculation_->inputIndex(key)]; }
+NumberField* CalculatorWindow::numberField(std::string_view key) const {
+    return qobject_cast<NumberField*>(input(key));
+}
+DateField* CalculatorWindow::dateField(std::string_view key) const { return qobject_cast<DateField*>(input(key)); }
+TextField* CalculatorWindow::textField(std::string_view key) const { return qobject_cast<TextField*>(input(key)); }
+NumberField* CalculatorWindow::resultField(std::string_view key) const {
+    return results_[calculation_->resultIndex(key)];
+}
+
+void CalculatorWindow::showInput(std::size_t i) {
+    const double v = calculation_->number(i);
+    QWidget* w = inputs_[i];
+    QSignalBlocker block(w);  // the model already holds the value
+    if (auto* n = qobject_cast<NumberField*>(w)) n->setValue(v);
+    else if (auto* d = qobject_cast<DateField*>(w)) d->setDateValue(static_cast<int>(v));
+    else if (auto* t = qobject_cast<TextField*>(w)) t->setText(q(calculation_->text(i)));
+    else if (auto* b = qobject_cast<QCheckBox*>(w)) b->setChecked(v != 0);
+}
+
+void CalculatorWindow::showResults() {
+    for (std::size_t i = 0; i < results_.size(); ++i)
+        if (results_[i]) results_[i]->setValue(calculation_->result(i));
+}
+
+// ---------------------------------------------------------------- commands
+
+bool CalculatorWindow::Calculate() {
+    // A message box below runs a nested event loop; a second Calculate from
+    // it (Enter, a click) must not start while this one is answering.
+    if (calculating_) return false;
+    calculating_ = true;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const std::optional<CheckFailure> failure = calculation_->calculate();
+    QApplication::restoreOverrideCursor();
+    if (failure) {
+        reportFailure(*failure);
+        calculating_ = false;
+        return false;
+    }
+    for (std::size_t i : calculation_->changedInputs()) showInput(i);
+    showResults();
+    calculating_ = false;
+    return true;
+}
+
+void CalculatorWindow::reportFailure(const CheckFailure& failure) {
+    messages().show(this, {q(failure.title), q(failure.text),
+                           failure.stopIcon ? Message::Icon::Stop : Message::Icon::None});
+    QWidget* focus = nullptr;
+    if (failure.focus == CheckFailure::Focus::CalculateButton)
+        focus = cmdCalculate_;
+    else if (const auto i = calculation_->findInput(failure.key))
+        focus = inputs_[*i];
+    if (focus) focus->setFocus(Qt::OtherFocusReason);
+}
+
+void CalculatorWindow::Print() {
+    // The record must belong to the inputs on the screen: Print calculates
+    // first, and a refused check stops it.
+    if (!Calculate()) return;
+    openPanel(printPanel_);
+    printPanel_->open(commandButtons());
+    printPanel_->nameField()->setFocus(Qt::OtherFocusReason);
+}
+
+void CalculatorWindow::printTo(ReportDestination destination) {
+    calculation_->setPrintOptions(
+        {printPanel_->name().toStdString(), static_cast<std::int16_t>(printPanel_->printLanguage())});
+    const ReportInfo& report = calculation_->report();
+    if (!WritePrintRecord(context_, this, q(report.table), calculation_->print())) return;
+    LaunchReport(context_, this, q(report.reportFile), q(report.title), destination);
+}
+
+void CalculatorWindow::Settings() {
+    if (!setupPanel_) return;
+    openPanel(setupPanel_);
+    setupPanel_->open(commandButtons());
+}
+
+QList<QWidget*> CalculatorWindow::commandButtons() const {
+    return {cmdOk_, cmdCalculate_, cmdSettings_, cmdPrint_};
+}
+
+// ------------------------------------------------------------------ panels
+
+void CalculatorWindow::openPanel(QWidget* panel) {
+    panel->adjustSize();
+    const QPoint at = fieldsArea_->geometry().topLeft();
+    QSize size = panel->sizeHint();
+    size.setWidth(std::max(size.width(), fieldsArea_->width()));
+    panel->setGeometry(QRect(at, size));
+    // Room for the panel inside the window, which may have to grow for it.
+    const QMargins m = layout()->contentsMargins();
+    setMinimumSize(std::max(sizeHint().width(), at.x() + size.width() + m.right()),
+                   std::max(sizeHint().height(), at.y() + size.height() + m.bottom()));
+    panel->raise();
+    fitToContents();
+}
+
+void CalculatorWindow::panelClosed() {
+    setMinimumSize(0, 0);
+    fitToContents();
+}
+
+void CalculatorWindow::fitToContents() {
+    // Showing or hiding a panel does not resize the subwindow by itself.
+    adjustSize();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        sub->adjustSize();
+        keepInside(sub);
+    }
+}
+
+}  // namespace nettar

@@ -1,0 +1,97 @@
+// The calculator window: a thin view over a model reached through its field
+// table (a Calculation). It builds its fields from the table (numbers, dates,
+// texts, check boxes, choices), shows the results beside the inputs or below
+// them as the table says, and runs Calculate and Print through one path. The
+// Setup panel (when the model uses contribution rates) and the print panel
+// open in front of the fields, inside the window. A window kind is a model, a
+// WindowSpec and, where the window needs it, a few lines that wire its fields
+// together (date linking, messages that quote other fields).
+#pragma once
+
+#include <QHash>
+#include <QPointer>
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/fieldtable.h"
+#include "shell/form.h"
+#include "shell/printpanel.h"
+
+class QCheckBox;
+class QGridLayout;
+
+namespace nettar {
+
+class AppContext;
+class CheckedField;
+class DateField;
+class NumberField;
+class SetupPanel;
+class TextField;
+
+struct WindowSpec {
+    const char* objectName;  // e.g. "frmMonthly"
+    const char* caption;     // window title
+    PrintPanel::Variant printVariant;
+    const char* printNameField = "Text1";  // object name of the print panel's name box
+};
+
+class CalculatorWindow : public CalculatorForm {
+    Q_OBJECT
+public:
+    CalculatorWindow(AppContext& context, const WindowSpec& spec, std::unique_ptr<Calculation> calculation,
+                     QWidget* parent = nullptr);
+
+    Calculation& calculation() { return *calculation_; }
+    const Calculation& calculation() const { return *calculation_; }
+
+    // The widgets of input or result `key`. Each throws std::logic_error for a
+    // key the model does not have, and returns nullptr for a key whose field
+    // is of another kind.
+    QWidget* input(std::string_view key) const;
+    NumberField* numberField(std::string_view key) const;
+    DateField* dateField(std::string_view key) const;
+    TextField* textField(std::string_view key) const;
+    NumberField* resultField(std::string_view key) const;
+
+    PrintPanel* printPanel() const { return printPanel_; }
+    SetupPanel* setupPanel() const { return setupPanel_; }
+
+public slots:
+    // The commands, as their buttons run them. Calculate returns whether the
+    // inputs were accepted.
+    bool Calculate();
+    void Print();
+    void Settings();
+
+private:
+    void addInputs(QGridLayout* grid);
+    void addResults(QGridLayout* grid, int firstRow);
+    QWidget* makeInput(std::size_t index, const FieldSpec& f);
+    void showInput(std::size_t index);
+    void showResults();
+    void reportFailure(const CheckFailure& failure);
+    void printTo(ReportDestination destination);
+    // Shows `panel` over the fields, growing the window when it needs room
+    // and keeping the window inside the main window's visible area.
+    void openPanel(QWidget* panel);
+    void panelClosed();
+    void fitToContents();
+    QList<QWidget*> commandButtons() const;
+
+    AppContext& context_;
+    WindowSpec spec_;
+    std::unique_ptr<Calculation> calculation_;
+    std::vector<QWidget*> inputs_;  // by input index
+    std::vector<NumberField*> results_;  // by result index; nullptr: not shown
+    std::vector<int> inputRows_;
+    QPointer<QPushButton> cmdCalculate_, cmdPrint_, cmdSettings_, cmdOk_;
+    PrintPanel* printPanel_ = nullptr;
+    SetupPanel* setupPanel_ = nullptr;
+    QWidget* fieldsArea_ = nullptr;
+    bool calculating_ = false;
+};
+
+}  // namespace nettar
