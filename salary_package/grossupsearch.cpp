@@ -119,7 +119,9 @@ std::optional<PackageFigures> cashSalarySearch(const PackageTerms& terms, double
     double at = 1;
     PackageFigures here = grossUpPass(terms, at, counter);
     if (here.netPay > required) return here;
-    std::optional<std::pair<double, double>> before;  // an earlier pass (cash, net pay) in the same stretch
+    // an earlier pass in the same stretch, when there is one
+    bool hasBefore = false;
+    double beforeCash = 0, beforeNet = 0;
     int flatRun = 0;  // passes one rand apart in a row, and the net pay where they began
     double flatFrom = 0;
 
@@ -141,10 +143,10 @@ std::optional<PackageFigures> cashSalarySearch(const PackageTerms& terms, double
     for (;;) {
         const int stretch = stretches.indexOf(at);
         double proved = provedUpTo(steepest, limit);
-        if (stretch >= 0 && before) {
+        if (stretch >= 0 && hasBefore) {
             // Concave: no later slope in the stretch exceeds this one.
-            const double run = at - before->first;
-            double slope = (here.netPay - before->second) / run + 2 * rounding.at(at) / run;
+            const double run = at - beforeCash;
+            double slope = (here.netPay - beforeNet) / run + 2 * rounding.at(at) / run;
             slope += std::fabs(slope) * 0x1p-50;
             proved = std::max(proved, provedUpTo(std::min(slope, steepest), stretches.last(stretch)));
         }
@@ -169,8 +171,9 @@ std::optional<PackageFigures> cashSalarySearch(const PackageTerms& terms, double
 
         const PackageFigures there = grossUpPass(terms, next, counter);
         if (there.netPay > required) return there;
-        if (stretch >= 0 && stretches.indexOf(next) == stretch) before = std::make_pair(at, here.netPay);
-        else before.reset();
+        hasBefore = stretch >= 0 && stretches.indexOf(next) == stretch;
+        beforeCash = at;
+        beforeNet = here.netPay;
         at = next;
         here = there;
     }
