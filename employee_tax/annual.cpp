@@ -130,13 +130,9 @@ PrintRecord AnnualModel::print() const {
     r.reserve(31);
     print::addHeader(r, printOptions, "Annual Check", "Jaarlikse Inkomste", input);
     print::addBonus(r, lang, input.bonus);
-    print::add(r, "TravAll", print::pick(lang, "Travel allowance received", "Reistoelae ontvang"));
-    print::add(r, "RecBefNum", input.travelAllowance);
+    print::addTravelReceived(r, lang, "Travel allowance received", "Reistoelae ontvang", input.travelAllowance);
     print::addDeductions(r, lang, input.medicalAid, input.pension, input.retirementAnnuity);
-    print::add(r, "SDate", print::pick(lang, "Start date", "Begin datum"));
-    print::add(r, "SDateNum", formatDate(input.startDate));
-    print::add(r, "EDate", print::pick(lang, "End date", "Eind datum"));
-    print::add(r, "EDateNum", formatDate(input.endDate));
+    print::addDates(r, lang, input.startDate, input.endDate);
     print::add(r, "SITE", print::pick(lang, "SITE", "SIBW"));
     print::add(r, "SITENum", result.site);
     print::add(r, "PAYE", print::pick(lang, "PAYE", "LBS"));

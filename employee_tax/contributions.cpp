@@ -1,5 +1,6 @@
 #include "contributions.h"
 
+#include "engine/dates.h"
 #include "engine/numbers.h"
 #include "engine/scale.h"
 #include "engine/taxyear.h"
@@ -22,6 +23,12 @@ ContributionsResult ContributionsCalc(const EmployeeTaxInput& in, const SetupRec
     r.uifEmployer = capped * settings.EmployerUIF / 100.0;
     r.skillsLevy = (base - (in.pension + in.retirementAnnuity) + in.commissions) * (settings.SkillLevy / 100.0);
     return r;
+}
+
+ContributionsResult storeMedicalAndContributions(EmployeeTaxInput& input, double medicalAidUsed,
+                                                 const SetupRecord& settings, double uifLimitOfPeriod) {
+    input.medicalAid = medicalAidUsed;
+    return ContributionsCalc(input, settings, uifLimitOfPeriod);
 }
 
 double shownValue(double result) { return leadingNumber(formatNumber(result, 2)); }
@@ -66,6 +73,27 @@ void addContributions(PrintRecord& r, std::int16_t language, const Contributions
 }
 
 void addEnd(PrintRecord& r, std::int16_t language) { add(r, "EOE", pick(language, "(E.& O.E.)", "(B.& F.W.)")); }
+
+void addTravelReceived(PrintRecord& r, std::int16_t language, const char* english, const char* afrikaans,
+                       double travelAllowance) {
+    add(r, "TravAll", pick(language, english, afrikaans));
+    add(r, "RecBefNum", travelAllowance);
+}
+
+void addDates(PrintRecord& r, std::int16_t language, int startDate, int endDate) {
+    add(r, "SDate", pick(language, "Start date", "Begin datum"));
+    add(r, "SDateNum", formatDate(startDate));
+    add(r, "EDate", pick(language, "End date", "Eind datum"));
+    add(r, "EDateNum", formatDate(endDate));
+}
+
+void addTaxDeductionTail(PrintRecord& r, std::int16_t language, const char* totalCaption, double taxDeduction,
+                         const ContributionsResult& contributions) {
+    add(r, "Total", totalCaption);
+    add(r, "TotalNum", taxDeduction);
+    addContributions(r, language, contributions);
+    addEnd(r, language);
+}
 
 }  // namespace print
 

@@ -63,6 +63,12 @@ struct ContributionsResult {
 ContributionsResult ContributionsCalc(const EmployeeTaxInput& input, const SetupRecord& settings,
                                       double uifLimitOfPeriod);
 
+// The last step of the monthly, weekly and daily Calculate commands: the
+// stored medical aid becomes the amount used, then ContributionsCalc on the
+// stored inputs.
+ContributionsResult storeMedicalAndContributions(EmployeeTaxInput& input, double medicalAidUsed,
+                                                 const SetupRecord& settings, double uifLimitOfPeriod);
+
 // ---------------------------------------------------------------- field tables
 
 // How a window's fields take an amount: whole rands or rands and cents, the
@@ -169,6 +175,15 @@ void addDeductions(PrintRecord& record, std::int16_t language, double medicalAid
 void addContributions(PrintRecord& record, std::int16_t language, const ContributionsResult& contributions);
 // EOE.
 void addEnd(PrintRecord& record, std::int16_t language);
+// TravAll with the window's caption, RecBefNum.
+void addTravelReceived(PrintRecord& record, std::int16_t language, const char* english, const char* afrikaans,
+                       double travelAllowance);
+// SDate, SDateNum, EDate, EDateNum of a start and an end date.
+void addDates(PrintRecord& record, std::int16_t language, int startDate, int endDate);
+// Total (with its caption), TotalNum, the contributions and EOE: the tail of
+// the monthly, weekly and daily records.
+void addTaxDeductionTail(PrintRecord& record, std::int16_t language, const char* totalCaption,
+                         double taxDeduction, const ContributionsResult& contributions);
 
 }  // namespace print
 

@@ -39,8 +39,7 @@ DailyResult DailyCalc(const DailyInput& in) {
 
 std::optional<CheckFailure> DailyModel::calculate() {
     result = DailyCalc(input);
-    input.medicalAid = result.medicalAid;
-    contributions = ContributionsCalc(input, settings, dailyUifLimit(settings.UIFLimit));
+    contributions = storeMedicalAndContributions(input, result.medicalAid, settings, dailyUifLimit(settings.UIFLimit));
     return std::nullopt;
 }
 
@@ -49,14 +48,11 @@ PrintRecord DailyModel::print() const {
     PrintRecord r;
     r.reserve(28);
     print::addHeader(r, printOptions, "Daily Check", "Daaglikse Inkomste", input);
-    print::add(r, "TravAll", print::pick(lang, "Travel allowance ", "Reistoelae "));
-    print::add(r, "RecBefNum", input.travelAllowance);
+    print::addTravelReceived(r, lang, "Travel allowance ", "Reistoelae ", input.travelAllowance);
     print::addBonus(r, lang, input.bonus);
     print::addDeductions(r, lang, input.medicalAid, input.pension, input.retirementAnnuity);
-    print::add(r, "Total", print::pick(lang, "Tax deduction", "Total"));
-    print::add(r, "TotalNum", result.taxDeduction);
-    print::addContributions(r, lang, contributions);
-    print::addEnd(r, lang);
+    print::addTaxDeductionTail(r, lang, print::pick(lang, "Tax deduction", "Total"), result.taxDeduction,
+                               contributions);
     return r;
 }
 

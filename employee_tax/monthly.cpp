@@ -77,10 +77,9 @@ std::optional<CheckFailure> MonthlyModel::calculate() {
     if (start.day > end.day) return CheckFailure{IncorrectDateTitle, StartBeforeEndMessage, "start_date"};
 
     result = MonthlyCalc(input);
-    input.medicalAid = result.medicalAid;
     medicalFieldCleared = !isSenior(input.age);
     taxableTravelShown = roundHalfEven(result.taxableTravelAllowance, 0);
-    contributions = ContributionsCalc(input, settings, settings.UIFLimit);
+    contributions = storeMedicalAndContributions(input, result.medicalAid, settings, settings.UIFLimit);
     return std::nullopt;
 }
 
@@ -99,14 +98,8 @@ PrintRecord MonthlyModel::print() const {
     print::add(r, "TravTwo", result.taxableTravelAllowance);
     print::addBonus(r, lang, input.bonus);
     print::addDeductions(r, lang, input.medicalAid, input.pension, input.retirementAnnuity);
-    print::add(r, "SDate", print::pick(lang, "Start date", "Begin datum"));
-    print::add(r, "SDateNum", formatDate(input.startDate));
-    print::add(r, "EDate", print::pick(lang, "End date", "Eind datum"));
-    print::add(r, "EDateNum", formatDate(input.endDate));
-    print::add(r, "Total", "Total");
-    print::add(r, "TotalNum", result.taxDeduction);
-    print::addContributions(r, lang, contributions);
-    print::addEnd(r, lang);
+    print::addDates(r, lang, input.startDate, input.endDate);
+    print::addTaxDeductionTail(r, lang, "Total", result.taxDeduction, contributions);
     return r;
 }
 

@@ -55,8 +55,7 @@ std::optional<CheckFailure> WeeklyModel::calculate() {
     if (input.weekDays < 1) return CheckFailure{IncorrectDaysTitle, NoDaysThisWeekMessage, "week_days"};
 
     result = WeeklyCalc(input);
-    input.medicalAid = result.medicalAid;
-    contributions = ContributionsCalc(input, settings, weeklyUifLimit(settings.UIFLimit));
+    contributions = storeMedicalAndContributions(input, result.medicalAid, settings, weeklyUifLimit(settings.UIFLimit));
     return std::nullopt;
 }
 
@@ -65,8 +64,7 @@ PrintRecord WeeklyModel::print() const {
     PrintRecord r;
     r.reserve(32);
     print::addHeader(r, printOptions, "Weekly Check", "Weeklikse Inkomste", input);
-    print::add(r, "TravAll", print::pick(lang, "Travel allowance ", "Reistoelae ontvang"));
-    print::add(r, "RecBefNum", input.travelAllowance);
+    print::addTravelReceived(r, lang, "Travel allowance ", "Reistoelae ontvang", input.travelAllowance);
     print::addBonus(r, lang, input.bonus);
     print::addDeductions(r, lang, input.medicalAid, input.pension, input.retirementAnnuity);
     print::add(r, "SDate", print::pick(lang, "Normal work week", "Normale werk week"));
@@ -77,10 +75,7 @@ PrintRecord WeeklyModel::print() const {
         print::add(r, "EDateNum", input.weekDays);
     else
         print::add(r, "EDateNum", " " + std::to_string(input.weekDays));
-    print::add(r, "Total", "Total");
-    print::add(r, "TotalNum", result.taxDeduction);
-    print::addContributions(r, lang, contributions);
-    print::addEnd(r, lang);
+    print::addTaxDeductionTail(r, lang, "Total", result.taxDeduction, contributions);
     return r;
 }
 

@@ -105,9 +105,20 @@ private:
 //   PrintOptions printOptions;
 // and optionally `SetupRecord settings` with `static constexpr SetupFields
 // setupFields`, and `std::vector<std::string_view> changedInputs() const`.
+//
+// The inputs of some windows outlive the window (they live in the shared
+// working state). Such a calculation is bound to that state's input record:
+// every read and every calculation starts from the record, and every change
+// and calculation is written back to it, so the record and the window never
+// disagree, also after the state is reset while the window is open.
 template <class Model>
 class BoundCalculation final : public Calculation {
 public:
+    using Input = typename Model::Input;
+
+    BoundCalculation() = default;
+    explicit BoundCalculation(Input* shared) : shared_(shared) { pull(); }
+
     Model model;
 
     std::span<const FieldSpec> inputs() const override { return table().inputs; }
@@ -119,6 +130,7 @@ public:
     const ReportInfo& report() const override { return Model::report; }
 
     double number(std::size_t i) const override {
+        pull();
         return std::visit(
             [&](auto member) -> double {
                 if constexpr (std::is_same_v<decltype(member), std::string Input::*>) return 0.0;
@@ -127,6 +139,7 @@ public:
             Model::fields()[i].member);
     }
     void setNumber(std::size_t i, double v) override {
+        pull();
         std::visit(
             [&](auto member) {
                 using M = decltype(member);
@@ -137,13 +150,17 @@ public:
                     model.input.*member = static_cast<int>(std::nearbyint(v));
             },
             Model::fields()[i].member);
+        push();
     }
     std::string text(std::size_t i) const override {
+        pull();
         if (auto m = std::get_if<std::string Input::*>(&Model::fields()[i].member)) return model.input.**m;
         return {};
     }
     void setText(std::size_t i, std::string v) override {
+        pull();
         if (auto m = std::get_if<std::string Input::*>(&Model::fields()[i].member)) model.input.**m = std::move(v);
+        push();
     }
     double result(std::size_t i) const override { return Model::results()[i].value(model); }
 
@@ -156,17 +173,32 @@ public:
     }
     void setPrintOptions(PrintOptions options) override { model.printOptions = std::move(options); }
 
-    std::optional<CheckFailure> calculate() override { return model.calculate(); }
+    std::optional<CheckFailure> calculate() override {
+        pull();
+        std::optional<CheckFailure> failure = model.calculate();
+        push();
+        return failure;
+    }
     std::vector<std::size_t> changedInputs() const override {
         std::vector<std::size_t> out;
         if constexpr (requires { model.changedInputs(); })
             for (std::string_view key : model.changedInputs()) out.push_back(inputIndex(key));
         return out;
     }
-    PrintRecord print() const override { return model.print(); }
+    PrintRecord print() const override {
+        pull();
+        return model.print();
+    }
 
 private:
-    using Input = typename Model::Input;
+    void pull() const {
+        if (shared_) const_cast<Model&>(model).input = *shared_;
+    }
+    void push() {
+        if (shared_) *shared_ = model.input;
+    }
+    Input* shared_ = nullptr;
+
     struct Table {
         std::vector<FieldSpec> inputs;
         std::vector<ResultSpec> results;
@@ -186,6 +218,13 @@ private:
 template <class Model>
 std::unique_ptr<Calculation> makeCalculation() {
     return std::make_unique<BoundCalculation<Model>>();
+}
+
+// A calculation whose inputs live in `shared` (an input record of the shared
+// working state), which must outlive it.
+template <class Model>
+std::unique_ptr<Calculation> makeSharedCalculation(typename Model::Input& shared) {
+    return std::make_unique<BoundCalculation<Model>>(&shared);
 }
 
 }  // namespace nettar

@@ -9,10 +9,10 @@ void SharedState::InitialiseAll() {
     CompanyHouseRecord = CompanyHouseRecordT{};
     ComparisonRecord = ComparisonRecordT{};
     CarDescription.clear();
-    CarRecords = {};
+    CarRecords.reset();
     CurrentCar = 0;
-    WorkingCar = CarRecord{};
-    TravelResults = TravelResultsRecord{};
+    WorkingCar = TravelCar{};
+    TravelResults = nettar::TravelResults{};
     IncludeFuel = 1;
     IncludeMaintenance = 1;
     ScaleTax = 0;

@@ -1,5 +1,5 @@
 // The shared working state of the program: scratch cells of the tax scale,
-// message cells, paths, the print destination, the car records of the travel
+// message cells, paths, the car records of the travel
 // allowance rules and the inputs of the company car, car comparison and
 // company house windows, which outlive their windows.
 #pragma once
@@ -8,37 +8,9 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/travel.h"
+
 namespace nettar {
-
-struct CarRecord {
-    double VehicleValue = 0;
-    double AllowanceReceived = 0;
-    double CloseKmReading = 0;
-    double OpenKmReading = 0;
-    double BusinessKm = 0;
-    double FuelOil = 0;
-    double RepairsMaintenance = 0;
-    double InsuranceLicence = 0;
-    double OtherExpenses = 0;
-    double WearAndTear = 0;
-    double LeasePayments = 0;
-    double PeriodDays = 0;
-    std::int16_t RecordsKept = 0;  // 0 = No, 1 = Yes
-};
-
-struct TravelResultsRecord {
-    double TotalDistance = 0;
-    double BusinessDistance = 0;
-    double PrivateDistance = 0;
-    double TotalCosts = 0;
-    double PrivateUse = 0;
-    double DeductionClaim = 0;
-    double FixedCost = 0;
-    double FixedCentsPerKm = 0;
-    double FuelCentsPerKm = 0;
-    double MaintenanceCentsPerKm = 0;
-    double TotalCentsPerKm = 0;
-};
 
 struct CompanyCarRecordT {
     double CarValue = 0;
@@ -86,10 +58,10 @@ public:
 
     // Travel allowance rules (slots 1..3; index 0 unused).
     std::string CarDescription;
-    std::array<CarRecord, 4> CarRecords{};
+    CarSlots CarRecords;
     std::int16_t CurrentCar = 0;
-    CarRecord WorkingCar{};
-    TravelResultsRecord TravelResults{};
+    TravelCar WorkingCar{};
+    nettar::TravelResults TravelResults{};
     std::int16_t IncludeFuel = 1;
     std::int16_t IncludeMaintenance = 1;
 

@@ -1,5 +1,7 @@
 #include "mainwindow.h"
 
+#include "shell/icons.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -115,6 +117,8 @@ MainWindow::MainWindow(AppContext& context, WindowTable table, QWidget* parent)
       }) {
     setObjectName(QStringLiteral("MDIForm1"));
     setWindowTitle(caption());
+    // Every window and message box of the program carries its own icon.
+    QApplication::setWindowIcon(programIcon());
 
     area_ = new QMdiArea(this);
     area_->setObjectName(QStringLiteral("mdiArea"));

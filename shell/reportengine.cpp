@@ -118,7 +118,18 @@ QString layoutTable(const QString& layoutHtml) {
     return meta.match(layoutHtml).captured(1).trimmed();
 }
 
-FilledReport fillLayout(const QString& layoutHtml, const PrintRecord& record) {
+QStringList partialNames(const QString& html) {
+    static const QRegularExpression tag(QStringLiteral(R"(\{\{>\s*([A-Za-z0-9_-]+)\s*\}\})"));
+    QStringList names;
+    for (auto m = tag.globalMatch(html); m.hasNext();) names << m.next().captured(1);
+    return names;
+}
+
+PartialSource layoutPartials(const QString& dataDir) {
+    return [dataDir](const QString& name) { return findLayout(dataDir, name).html; };
+}
+
+FilledReport fillLayout(const QString& layoutHtml, const PrintRecord& record, const PartialSource& partials) {
     using kainjow::mustache::data;
     using kainjow::mustache::mustache;
 
@@ -151,6 +162,18 @@ FilledReport fillLayout(const QString& layoutHtml, const PrintRecord& record) {
         }
         values.set(name, shown.toStdString());
         values.set("has_" + name, data(present));
+    }
+    if (partials) {
+        // Every part the layout takes in, and the parts those take in.
+        QStringList pending = partialNames(layoutHtml), seen;
+        while (!pending.isEmpty()) {
+            const QString name = pending.takeFirst();
+            if (seen.contains(name)) continue;
+            seen << name;
+            const QString part = partials(name);
+            pending << partialNames(part);
+            values.set(name.toStdString(), kainjow::mustache::partial([part] { return part.toStdString(); }));
+        }
     }
     const std::string out = tmpl.render(values);
     if (!tmpl.is_valid()) {
@@ -236,7 +259,7 @@ PreparedReport prepareReport(const AppContext& context, const QString& reportFil
         report.error = stored.error;
         return report;
     }
-    const FilledReport filled = fillLayout(layout.html, stored.record);
+    const FilledReport filled = fillLayout(layout.html, stored.record, layoutPartials(context.dataDir()));
     if (!filled.error.isEmpty()) {
         report.error = tr("The report layout\n%1\ncould not be filled: %2.").arg(where, filled.error);
         return report;

@@ -17,6 +17,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 #include "engine/printrecord.h"
 #include "storage/printdatabase.h"
@@ -48,7 +51,17 @@ struct FilledReport {
     QString html;
     QString error;  // a layout the template library cannot read
 };
-FilledReport fillLayout(const QString& layoutHtml, const PrintRecord& record);
+// The shared parts a layout takes in with {{> name}} (the report style, the
+// header band, the footer, the rows the employee-tax reports share: files
+// named "report-style.html", "employee-tax-head.html" and so on), each found
+// like a layout, so that a drop-in override can replace one of them for every
+// report that uses it.
+using PartialSource = std::function<QString(const QString& name)>;
+// The names of the parts `html` takes in.
+QStringList partialNames(const QString& html);
+FilledReport fillLayout(const QString& layoutHtml, const PrintRecord& record, const PartialSource& partials = {});
+// The partials of the data folder's "reports" folder, else the shipped ones.
+PartialSource layoutPartials(const QString& dataDir);
 
 // Lays the filled HTML out on the device's pages and paints it: the preview's
 // printer, a real printer or a PDF writer. The page size and margins are the

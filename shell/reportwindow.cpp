@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QIcon>
+#include <QLabel>
 #include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
@@ -14,6 +15,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include "shell/icons.h"
 #include "shell/messages.h"
 #include "shell/reportengine.h"
 
@@ -59,7 +61,10 @@ ReportWindow::ReportWindow(const QString& html, const QString& title, const QStr
     bar->setMovable(false);
     auto add = [&](const char* name, const QString& text, const char* icon, const QKeySequence& keys,
                    auto slot) {
-        auto* action = bar->addAction(QIcon::fromTheme(QLatin1String(icon)), text);
+        // The export command is the suitcase the title speaks of.
+        const QIcon picture =
+            QLatin1String(name) == QLatin1String("actExportPdf") ? suitcaseIcon() : QIcon::fromTheme(QLatin1String(icon));
+        auto* action = bar->addAction(picture, text);
         action->setObjectName(QLatin1String(name));
         action->setShortcut(keys);
         action->setToolTip(keys.isEmpty() ? text : text + QStringLiteral(" (") +
@@ -73,9 +78,20 @@ ReportWindow::ReportWindow(const QString& html, const QString& title, const QStr
     add("actPrint", tr("Print…"), "document-print", QKeySequence::Print, &ReportWindow::printWithDialog);
     bar->addSeparator();
     add("actPreviousPage", tr("Previous page"), "go-previous", QKeySequence(Qt::Key_PageUp),
-        [this] { preview_->setCurrentPage(preview_->currentPage() - 1); });
+        [this] {
+            preview_->setCurrentPage(preview_->currentPage() - 1);
+            showPage();
+        });
     add("actNextPage", tr("Next page"), "go-next", QKeySequence(Qt::Key_PageDown),
-        [this] { preview_->setCurrentPage(preview_->currentPage() + 1); });
+        [this] {
+            preview_->setCurrentPage(preview_->currentPage() + 1);
+            showPage();
+        });
+    pageLabel_ = new QLabel(bar);
+    pageLabel_->setObjectName(QStringLiteral("pageIndicator"));
+    pageLabel_->setContentsMargins(6, 0, 6, 0);
+    bar->addWidget(pageLabel_);
+    connect(preview_, &QPrintPreviewWidget::previewChanged, this, &ReportWindow::showPage);
     bar->addSeparator();
     add("actZoomIn", tr("Zoom in"), "zoom-in", QKeySequence::ZoomIn, [this] { preview_->zoomIn(); });
     add("actZoomOut", tr("Zoom out"), "zoom-out", QKeySequence::ZoomOut, [this] { preview_->zoomOut(); });
@@ -91,6 +107,12 @@ ReportWindow::ReportWindow(const QString& html, const QString& title, const QStr
     if (const QScreen* screen = QApplication::primaryScreen())
         size = size.boundedTo(screen->availableGeometry().size() * 0.9);
     resize(size);
+}
+
+QString ReportWindow::pageIndicator() const { return pageLabel_->text(); }
+
+void ReportWindow::showPage() {
+    pageLabel_->setText(tr("Page %1 of %2").arg(preview_->currentPage()).arg(preview_->pageCount()));
 }
 
 ReportWindow::~ReportWindow() {

@@ -5,6 +5,7 @@
 
 #include <QMainWindow>
 
+class QLabel;
 class QPrinter;
 class QPrintPreviewWidget;
 
@@ -19,6 +20,8 @@ public:
     ~ReportWindow() override;
 
     const QString& html() const { return html_; }
+    // "Page n of m" in the toolbar.
+    QString pageIndicator() const;
     QPrintPreviewWidget* preview() const { return preview_; }
 
     // Writes the report to `path` as a PDF; empty on success, else the message
@@ -31,7 +34,10 @@ public slots:
     void printWithDialog();
 
 private:
+    void showPage();
+
     QString html_;
+    QLabel* pageLabel_ = nullptr;
     QString documentName_;
     QPrinter* printer_;  // the preview's page setup
     QPrintPreviewWidget* preview_;

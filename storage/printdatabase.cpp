@@ -25,15 +25,17 @@ constexpr auto I = PrintColumnType::Integer;
 
 QString tr(const char* text) { return QCoreApplication::translate("nettar", text); }
 
-// The employee-tax tables share their head and their tail.
+// The employee-tax tables share their head and their tail. Each table lists
+// its fields in the order its print procedure writes them.
 QVector<PrintColumn> employeeTaxHead() {
-    return {{"TypeAM", T}, {"Employee", T}, {"Age", T},     {"AgeNum", I},     {"Sal", T},
-            {"SalNum", D}, {"DirFees", T},  {"DirFeesNum", D}, {"TravAll", T}};
+    return {{"TypeAM", T}, {"Employee", T}, {"Age", T},     {"AgeNum", I},
+            {"Sal", T},    {"SalNum", D},   {"DirFees", T}, {"DirFeesNum", D}};
 }
 
+QVector<PrintColumn> bonus() { return {{"Bonus", T}, {"BonusNum", D}}; }
+
 QVector<PrintColumn> deductions() {
-    return {{"Bonus", T},  {"BonusNum", D},   {"MedExp", T}, {"MedExpNum", D},
-            {"PenCont", T}, {"PenContNum", D}, {"RACont", T}, {"RAContNum", D}};
+    return {{"MedExp", T}, {"MedExpNum", D}, {"PenCont", T}, {"PenContNum", D}, {"RACont", T}, {"RAContNum", D}};
 }
 
 QVector<PrintColumn> contributions() {
@@ -50,14 +52,16 @@ QVector<PrintColumn> join(std::initializer_list<QVector<PrintColumn>> parts) {
 
 QVector<PrintTable> buildCatalogue() {
     QVector<PrintTable> c;
-    c.push_back({"IRP5Ann", join({employeeTaxHead(), {{"RecBefNum", D}}, deductions(), dates(),
+    const QVector<PrintColumn> travelReceived{{"TravAll", T}, {"RecBefNum", D}};
+    c.push_back({"IRP5Ann", join({employeeTaxHead(), bonus(), travelReceived, deductions(), dates(),
                                   {{"SITE", T}, {"SITENum", D}, {"PAYE", T}, {"PAYENum", D}, {"Total", T},
                                    {"TotalNum", D}, {"EOE", T}}})});
-    c.push_back({"IRP5Mon", join({employeeTaxHead(), {{"TravOne", D}, {"TravTwo", D}}, deductions(), dates(),
-                                  {{"Total", T}, {"TotalNum", D}}, contributions(), {{"EOE", T}}})});
-    c.push_back({"IRP5Week", join({employeeTaxHead(), {{"RecBefNum", D}}, deductions(), dates(),
+    c.push_back({"IRP5Mon", join({employeeTaxHead(), {{"TravAll", T}, {"TravOne", D}, {"TravTwo", D}}, bonus(),
+                                  deductions(), dates(), {{"Total", T}, {"TotalNum", D}}, contributions(),
+                                  {{"EOE", T}}})});
+    c.push_back({"IRP5Week", join({employeeTaxHead(), travelReceived, bonus(), deductions(), dates(),
                                    {{"Total", T}, {"TotalNum", D}}, contributions(), {{"EOE", T}}})});
-    c.push_back({"IRP5Day", join({employeeTaxHead(), {{"RecBefNum", D}}, deductions(),
+    c.push_back({"IRP5Day", join({employeeTaxHead(), travelReceived, bonus(), deductions(),
                                   {{"Total", T}, {"TotalNum", D}}, contributions(), {{"EOE", T}}})});
 
     QVector<PrintColumn> pack{

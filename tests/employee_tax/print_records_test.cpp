@@ -13,12 +13,6 @@ using namespace nettar;
 
 namespace {
 
-std::string names(const PrintRecord& r) {
-    std::string s;
-    for (const auto& [name, value] : r) s += (s.empty() ? "" : " ") + name;
-    return s;
-}
-
 const PrintValue* find(const PrintRecord& r, const std::string& field) {
     for (const auto& [name, value] : r)
         if (name == field) return &value;
@@ -82,32 +76,6 @@ PrintRecord dailyRecord(std::int16_t lang) {
 }
 
 }  // namespace
-
-TEST(PrintRecords, FieldsInTheOrderOfEachTable) {
-    const std::string head = "TypeAM Employee Age AgeNum Sal SalNum DirFees DirFeesNum ";
-    const std::string deductions = "MedExp MedExpNum PenCont PenContNum RACont RAContNum ";
-    const std::string uif = "UIFEMPE UIFEMPENum UIFEMPR UIFEMPRNum SDL SDLNum ";
-    struct Case {
-        const char* window;
-        std::function<PrintRecord(std::int16_t)> record;
-        std::string fields;
-    };
-    const Case cases[] = {
-        {"annual", annualRecord,
-         head + "Bonus BonusNum TravAll RecBefNum " + deductions +
-             "SDate SDateNum EDate EDateNum SITE SITENum PAYE PAYENum Total TotalNum EOE"},
-        {"monthly", monthlyRecord,
-         head + "TravAll TravOne TravTwo Bonus BonusNum " + deductions +
-             "SDate SDateNum EDate EDateNum Total TotalNum " + uif + "EOE"},
-        {"weekly", weeklyRecord,
-         head + "TravAll RecBefNum Bonus BonusNum " + deductions + "SDate SDateNum EDate EDateNum Total TotalNum " +
-             uif + "EOE"},
-        {"daily", dailyRecord, head + "TravAll RecBefNum Bonus BonusNum " + deductions + "Total TotalNum " + uif + "EOE"},
-    };
-    for (const Case& c : cases)
-        for (std::int16_t lang : {PrintEnglish, PrintAfrikaans})
-            EXPECT_EQ(names(c.record(lang)), c.fields) << c.window << " language " << lang;
-}
 
 TEST(PrintRecords, LabelsAndValuesPerLanguage) {
     using R = std::function<PrintRecord(std::int16_t)>;

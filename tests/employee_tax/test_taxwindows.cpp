@@ -2,6 +2,8 @@
 // read the result fields; refused dates and day counts; the Setup panel; a
 // print to the report window.
 #include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -76,6 +78,10 @@ private slots:
     void weeklyAndDailyExamples();
     void afrikaansPrintWritesTheRecordAndOpensTheReport();
     void cancelWritesNothing();
+    void printCalculatesFirst();
+    void panelsOpenInFrontAndStayVisible_data();
+    void panelsOpenInFrontAndStayVisible();
+    void aSetupFieldLeftEmptyShowsZeroOnReopening();
 
 private:
     using Factory = CalculatorWindow* (*)(AppContext&, QWidget*);
@@ -314,6 +320,64 @@ void TaxWindowsTest::cancelWritesNothing() {
     const auto read = ReadPrintRecord(*context_, "IRP5Day");
     QCOMPARE(stored(read.record, "TypeAM").toString(), QString());
     QVERIFY(!topLevelTitled(QStringLiteral("Daily - To export printout click on the suitcase button or goto Help")));
+}
+
+// A print never puts new inputs beside old results: every window calculates
+// before its print panel opens.
+void TaxWindowsTest::printCalculatesFirst() {
+    auto w = open(createAnnualWindow);
+    type(w->numberField("age"), "40");
+    type(w->numberField("remuneration"), "100000");  // no Enter
+    w->findChild<QPushButton*>("cmdPrint")->click();
+    QCOMPARE(shown(*w, "total"), QStringLiteral("9 720.00"));
+    w->printPanel()->viewButton()->click();
+    const auto read = ReadPrintRecord(*context_, "IRP5Ann");
+    QCOMPARE(stored(read.record, "SalNum").toDouble(), 100000.0);
+    QCOMPARE(stored(read.record, "TotalNum").toDouble(), 9720.0);
+}
+
+void TaxWindowsTest::panelsOpenInFrontAndStayVisible_data() {
+    QTest::addColumn<QString>("button");
+    QTest::newRow("print panel") << "cmdPrint";
+    QTest::newRow("setup panel") << "cmdSettings";
+}
+
+// A window placed low and right in the main window: its panel opens over the
+// fields, its buttons inside the visible area, and the window's own commands
+// are disabled meanwhile (so "&Cancel" alone answers Alt+C).
+void TaxWindowsTest::panelsOpenInFrontAndStayVisible() {
+    QFETCH(QString, button);
+    QMdiArea area;
+    area.resize(700, 500);
+    area.show();
+    auto* sub = area.addSubWindow(createMonthlyWindow(*context_, nullptr));
+    sub->show();
+    sub->move(area.viewport()->width() - sub->width(), area.viewport()->height() - sub->height());
+    auto* w = qobject_cast<CalculatorWindow*>(sub->widget());
+    w->findChild<QPushButton*>(button)->click();
+    QWidget* panel = button == u"cmdPrint" ? static_cast<QWidget*>(w->printPanel()) : w->setupPanel();
+    QVERIFY(panel->isVisible());
+    const QRect visible = area.viewport()->rect();
+    QVERIFY2(visible.contains(sub->geometry()), "the window stays inside the main window");
+    for (QPushButton* b : panel->findChildren<QPushButton*>()) {
+        const QRect r(b->mapTo(area.viewport(), QPoint(0, 0)), b->size());
+        QVERIFY2(visible.contains(r), qPrintable(b->objectName()));
+    }
+    QVERIFY(panel->geometry().intersects(w->input("age")->geometry().translated(w->findChild<QWidget*>("fields")->pos())));
+    for (const char* b : {"cmdOk", "cmdCalculate", "cmdSettings", "cmdPrint"})
+        QVERIFY2(!w->findChild<QPushButton*>(b)->isEnabled(), b);
+    delete sub;
+}
+
+void TaxWindowsTest::aSetupFieldLeftEmptyShowsZeroOnReopening() {
+    auto w = open(createDailyWindow);
+    w->findChild<QPushButton*>("cmdSettings")->click();
+    NumberField* levy = w->setupPanel()->field("numSkillPercent");
+    type(levy, "");
+    w->setupPanel()->okButton()->click();
+    QCOMPARE(SettingsStore(context_->settingsDbPath()).load().record.SkillLevy, 0.0);
+    w->findChild<QPushButton*>("cmdSettings")->click();
+    QCOMPARE(levy->text(), QStringLiteral("0.000"));
 }
 
 QTEST_MAIN(TaxWindowsTest)

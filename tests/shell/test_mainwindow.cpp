@@ -20,6 +20,7 @@
 
 #include "app/windowtable.h"
 #include "shell/about.h"
+#include "shell/icons.h"
 #include "shell/calculatorwindow.h"
 #include "shell/printpanel.h"
 #include "storage/appcontext.h"
@@ -579,6 +580,8 @@ void MainWindowTest::printerSetupKeepsOnePrinter() {
 void MainWindowTest::printerSetupPrintToFileIsUsedByDirectPrints() {
     Session s;
     s.start();
+    // the program's own icon on its windows and message boxes, not the toolkit's
+    QCOMPARE(QApplication::windowIcon().cacheKey(), programIcon().cacheKey());
     QTemporaryDir out;
     const QString pdf = out.filePath("monthly.pdf");
     s.window->setPrinterSetupDialog([&pdf](QPrinter& printer, QWidget*) {

@@ -21,6 +21,7 @@
 #include "storage/appcontext.h"
 #include "shell/messages.h"
 #include "storage/printdatabase.h"
+#include "shell/icons.h"
 #include "shell/reportengine.h"
 #include "shell/reportwindow.h"
 
@@ -123,6 +124,7 @@ private slots:
     void layoutsAreFoundWithoutRegardToCase();
     void everyShippedLayoutShowsEveryFieldOfItsTable();
     void layoutRendersToPdfWithTheRecordsLabelsAndFigures();
+    void sharedPartsCanBeReplacedForEveryReport();
     void reportWindowOpensWithTheTitleAndExports();
     void launchFailuresAreReported_data();
     void launchFailuresAreReported();
@@ -290,12 +292,29 @@ void ReportsTest::everyShippedLayoutShowsEveryFieldOfItsTable() {
     for (const QString required : {"Annual.html", "Monthly.html", "Weekly.html", "Daily.html"})
         QVERIFY2(layouts.contains(QStringLiteral(":/reports/") + required), qPrintable(required));
 
+    const PartialSource partials = layoutPartials(context_->dataDir());
     for (const QString& path : layouts) {
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
-        const QString html = QString::fromUtf8(file.readAll());
+        QString html = QString::fromUtf8(file.readAll());
+        if (!html.contains(QLatin1String("<html"))) continue;  // a shared part, not a report
+        // with the shared parts it takes in, and theirs
+        for (QStringList pending = partialNames(html); !pending.isEmpty();) {
+            const QString name = pending.takeFirst();
+            const QString part = partials(name);
+            QVERIFY2(!part.isEmpty(), qPrintable(path + QStringLiteral(": no part ") + name));
+            html += part;
+            pending << partialNames(part);
+        }
         const PrintTable* table = findPrintTable(layoutTable(html));
         QVERIFY2(table, qPrintable(path + QStringLiteral(": names no catalogue table")));
+        // Rows a shared part shows only for a field this table has drop out here.
+        static const QRegularExpression optional(QStringLiteral(R"(\{\{#has_(\w+)\}\}.*?\{\{/has_\1\}\})"),
+                                                 QRegularExpression::DotMatchesEverythingOption);
+        for (auto m = optional.globalMatch(html); m.hasNext();) {
+            const auto section = m.next();
+            if (!table->column(section.captured(1))) html.remove(section.captured(0));
+        }
 
         QSet<QString> used;
         for (auto m = tag.globalMatch(html); m.hasNext();) used << m.next().captured(1);
@@ -311,7 +330,10 @@ void ReportsTest::everyShippedLayoutShowsEveryFieldOfItsTable() {
 void ReportsTest::layoutRendersToPdfWithTheRecordsLabelsAndFigures() {
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
         QSKIP("pdftotext (poppler-utils) is not installed");
-    QVERIFY(WritePrintRecord(*context_, nullptr, QStringLiteral("IRP5Mon"), monthlyRecord("<b>Jan</b> & Co")));
+    PrintRecord record = monthlyRecord("<b>Jan</b> & Co");
+    for (auto& [name, value] : record)
+        if (name == "SalNum") value = 12345678.0;  // eight digits stay on one line
+    QVERIFY(WritePrintRecord(*context_, nullptr, QStringLiteral("IRP5Mon"), record));
     const PreparedReport report = prepareReport(*context_, QStringLiteral("\\Monthly.rpt"));
     QCOMPARE(report.error, QString());
     QCOMPARE(report.table, QStringLiteral("IRP5Mon"));
@@ -327,7 +349,7 @@ void ReportsTest::layoutRendersToPdfWithTheRecordsLabelsAndFigures() {
     const QStringList lines{
         QStringLiteral("Monthly Check"),
         QStringLiteral("For : <b>Jan</b> & Co\\s+Age : 40"),
-        QStringLiteral("Remuneration/salary\\s+R\\s+10 000.00"),
+        QStringLiteral("Remuneration/salary\\s+R\\s+12 345 678.00"),
         QStringLiteral("Commissions\\s+R\\s+1 500.50"),
         QStringLiteral("Travel allowance\\s+R\\s+2 000.00\\s+60 %: R 1 200.00"),
         QStringLiteral("Allowable pension contributions\\s+R\\s+750.00"),
@@ -340,6 +362,18 @@ void ReportsTest::layoutRendersToPdfWithTheRecordsLabelsAndFigures() {
     };
     for (const QString& line : lines)
         QVERIFY2(text.contains(QRegularExpression(line)), qPrintable(line + QStringLiteral("\nnot in:\n") + text));
+}
+
+// The shared parts come from their own files: one override in the data
+// folder changes every report, and a figure of eight digits keeps one line.
+void ReportsTest::sharedPartsCanBeReplacedForEveryReport() {
+    writeFile(dir_->filePath(QStringLiteral("reports/report-footer.html")), "<p>Our own footer {{EOE}}</p>");
+    QVERIFY(WritePrintRecord(*context_, nullptr, QStringLiteral("IRP5Mon"), monthlyRecord("Jan")));
+    const PreparedReport report = prepareReport(*context_, QStringLiteral("\\Monthly.rpt"));
+    QCOMPARE(report.error, QString());
+    QVERIFY(report.html.contains(QStringLiteral("Our own footer (E.&amp; O.E.)")));
+    QVERIFY(report.html.contains(QStringLiteral("white-space: nowrap")));  // the shipped style, still in use
+    QVERIFY(report.html.contains(QStringLiteral("Monthly Check")));         // and the shipped header
 }
 
 void ReportsTest::reportWindowOpensWithTheTitleAndExports() {
@@ -357,6 +391,10 @@ void ReportsTest::reportWindowOpensWithTheTitleAndExports() {
     QVERIFY(window->isWindow());
     QVERIFY(!window->testAttribute(Qt::WA_QuitOnClose));
     QVERIFY(window->preview()->pageCount() >= 1);
+    // The page indicator, and the suitcase that the title speaks of on the export command.
+    QTRY_COMPARE(window->pageIndicator(), QStringLiteral("Page 1 of %1").arg(window->preview()->pageCount()));
+    auto* exportAction = window->findChild<QAction*>(QStringLiteral("actExportPdf"));
+    QVERIFY(exportAction && exportAction->icon().cacheKey() == suitcaseIcon().cacheKey());
 
     // Export from the window; a failed export leaves the earlier file whole.
     const QString pdf = dir_->filePath(QStringLiteral("Monthly.pdf"));

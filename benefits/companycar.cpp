@@ -1,0 +1,87 @@
+#include "companycar.h"
+
+#include "benefits/periodofuse.h"
+
+namespace nettar {
+
+namespace {
+
+using Kind = FieldSpec::Kind;
+using Unit = FieldSpec::Unit;
+using M = CompanyCarModel;
+
+// Codes 1 and 2 of a payer pair. Code 0, neither box ticked, counts as the
+// employer, as any code other than 2 does.
+constexpr const char* PayerChoices = "|employer|employee";
+
+constexpr InputField<CompanyCarInput> kFields[] = {
+    {{"car_value", "silgEdit1", "Car value                      R", Kind::Whole, 0, 7, 0, 9999999, 0, nullptr,
+      Unit::Rand},
+     &CompanyCarInput::carValue},
+    {{"fuel_paid_by", "chkFuelPaidBy", "Fuel costs (Paid by)", Kind::Choice, 0, 0, 0, PaidByEmployee, PaidByEmployer,
+      PayerChoices},
+     &CompanyCarInput::fuelPaidBy},
+    {{"maintenance_paid_by", "chkMaintenancePaidBy", "Maintenance (Paid by)", Kind::Choice, 0, 0, 0,
+      PaidByEmployee, PaidByEmployer, PayerChoices},
+     &CompanyCarInput::maintenancePaidBy},
+    {{"months", "silgEdit3", "Period of use", Kind::Whole, 0, 2, 0, MaximumMonths, 0, nullptr, Unit::Count},
+     &CompanyCarInput::monthsOfUse},
+};
+
+constexpr ResultField<M> kResults[] = {
+    {{"taxable_amount", "sidbEdit1(0)", "The taxable amount is    R", 0},
+     [](const M& m) { return m.result.taxableAmount; }},
+    {{"taxable_amount_second_car", "sidbEdit1(1)", "and for the second car   R  ", 0},
+     [](const M& m) { return m.result.taxableAmountSecondCar; }},
+};
+
+constexpr double FirstCarRate = 0.025;
+constexpr double SecondCarRate = 0.04;
+constexpr double FuelReduction = 0.0022;
+constexpr double MaintenanceReduction = 0.0018;
+
+}  // namespace
+
+CompanyCarResult companyCarCalc(const CompanyCarInput& in) {
+    const double v = in.carValue;
+    double first = v * FirstCarRate;
+    double second = v * SecondCarRate;
+    // The reductions are taken from the monthly rates, fuel before
+    // maintenance, before the months multiply them.
+    if (in.fuelPaidBy == PaidByEmployee) {
+        first -= v * FuelReduction;
+        second -= v * FuelReduction;
+    }
+    if (in.maintenancePaidBy == PaidByEmployee) {
+        first -= v * MaintenanceReduction;
+        second -= v * MaintenanceReduction;
+    }
+    return {first * in.monthsOfUse, in.monthsOfUse * second};
+}
+
+const char* companyCarPayerText(double paidBy) { return paidBy == PaidByEmployee ? "Employee" : "Employer"; }
+
+std::span<const InputField<CompanyCarInput>> CompanyCarModel::fields() { return kFields; }
+std::span<const ResultField<CompanyCarModel>> CompanyCarModel::results() { return kResults; }
+
+std::optional<CheckFailure> CompanyCarModel::calculate() {
+    if (auto refused = checkPeriodOfUse(input.monthsOfUse, "months")) return refused;
+    result = companyCarCalc(input);
+    calculated_ = input;
+    return std::nullopt;
+}
+
+PrintRecord CompanyCarModel::print() const {
+    const CompanyCarInput& in = calculated_;
+    return {
+        {"TPName", printOptions.name},
+        {"FBCC1", in.carValue},
+        {"FBCC5", in.monthsOfUse},
+        {"FBCC2", companyCarPayerText(in.fuelPaidBy)},
+        {"FBCC3", companyCarPayerText(in.maintenancePaidBy)},
+        {"FBANS1", result.taxableAmount},
+        {"FBANS2", result.taxableAmountSecondCar},
+    };
+}
+
+}  // namespace nettar

@@ -1,0 +1,76 @@
+// The company car calculator (frmCompCar, "Company Motor Vehicle"): the
+// taxable value of the right of use of an employer-provided car for a number
+// of months, for a first car and, at the higher rate, for a second car.
+#pragma once
+
+#include <optional>
+#include <span>
+
+#include "engine/fieldtable.h"
+#include "engine/printrecord.h"
+
+namespace nettar {
+
+// Who pays the fuel or the maintenance. Other codes count as the employer.
+inline constexpr double PaidByEmployer = 1;
+inline constexpr double PaidByEmployee = 2;
+
+// The window's inputs. They outlive the window: the shared working state holds
+// one of these and hands it back when the window is opened again.
+struct CompanyCarInput {
+    double carValue = 0;                        // whole rands
+    double fuelPaidBy = PaidByEmployer;         // PaidByEmployer or PaidByEmployee
+    double maintenancePaidBy = PaidByEmployer;  // the same
+    double monthsOfUse = 0;                     // whole months, 0 to 12
+
+    // The start values (Initialise All).
+    void reset() { *this = CompanyCarInput{}; }
+    bool operator==(const CompanyCarInput&) const = default;
+};
+
+struct CompanyCarResult {
+    double taxableAmount = 0;           // first car, rands
+    double taxableAmountSecondCar = 0;  // second car, rands
+    bool operator==(const CompanyCarResult&) const = default;
+};
+
+// FBCCCALC. A month of use is valued at 2.5 % of the car value for a first
+// car and 4 % for a second, each less 0.22 % when the employee pays the fuel
+// and 0.18 % when the employee pays the maintenance. Nothing rounded.
+CompanyCarResult companyCarCalc(const CompanyCarInput& input);
+
+// The texts of the print record's payer fields: how the calculation counted
+// the code.
+const char* companyCarPayerText(double paidBy);
+
+class CompanyCarModel {
+public:
+    using Input = CompanyCarInput;
+    // silgEdit1 car value, the fuel and maintenance pairs (choice words
+    // "employer", "employee" for codes 1 and 2), silgEdit3 period of use.
+    static std::span<const InputField<CompanyCarInput>> fields();
+    // sidbEdit1(0) first car, sidbEdit1(1) second car, shown without decimals.
+    static std::span<const ResultField<CompanyCarModel>> results();
+    static constexpr ReportInfo report{
+        "compcar", "\\compcar.rpt",
+        "Company Motor Vehicle - To export printout click on the suitcase button or goto Help"};
+
+    CompanyCarInput input;
+    CompanyCarResult result;
+    PrintOptions printOptions;
+
+    // FBCCCALC, after the period check of the period field. A refused check
+    // changes nothing.
+    std::optional<CheckFailure> calculate();
+
+    // The compcar record (English only): the inputs of the last calculation
+    // beside its results, so a report never pairs new inputs with old
+    // figures. Calculate first for the record to show the inputs as they
+    // stand.
+    PrintRecord print() const;
+
+private:
+    CompanyCarInput calculated_;  // the inputs `result` was worked from
+};
+
+}  // namespace nettar

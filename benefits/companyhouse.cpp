@@ -1,0 +1,101 @@
+#include "companyhouse.h"
+
+#include "benefits/periodofuse.h"
+
+namespace nettar {
+
+namespace {
+
+using Kind = FieldSpec::Kind;
+using Unit = FieldSpec::Unit;
+using M = CompanyHouseModel;
+using In = CompanyHouseInput;
+
+// The program's whole-rand amount fields.
+constexpr int RandDigits = 8;
+constexpr double MaximumRands = 99999999;
+
+constexpr InputField<In> kFields[] = {
+    {{"salary", "silgEdit1", "Salary                           R", Kind::Whole, 0, RandDigits, 0, MaximumRands, 0,
+      nullptr, Unit::Rand},
+     &In::salary},
+    // Word 0 is neither box ticked, which the window shows as no box.
+    {{"furnishing", "chkFurnishing", "Accommodation", Kind::Choice, 0, 0, NeitherMarked, Furnished, NeitherMarked,
+      "|unfurnished|furnished"},
+     &In::furnishing},
+    {{"power_paid_by", "chkPowerPaidBy", "Fuel/Power paid for by ...", Kind::Choice, 0, 0, NeitherMarked,
+      PowerByEmployer, NeitherMarked, "|self|employer"},
+     &In::powerPaidBy},
+    {{"rooms", "silgEdit2", "Number of rooms", Kind::Whole, 0, 2, 0, 99, 0, nullptr, Unit::Count},
+     &In::numberOfRooms},
+    {{"rent", "silgEdit3", "Rent paid (if any)           R", Kind::Whole, 0, RandDigits, 0, MaximumRands, 0,
+      nullptr, Unit::Rand},
+     &In::rentPaid},
+    {{"months", "silgEdit4", "Period occupied", Kind::Whole, 0, 2, 0, MaximumMonths, 0, nullptr, Unit::Count},
+     &In::monthsOccupied},
+};
+
+constexpr ResultField<M> kResults[] = {
+    {{"taxable_benefit", "sidbEdit1", "The taxable amount is    R", 0},
+     [](const M& m) { return companyHouseBenefit(m.result.taxableAmount); }},
+    {{"rate", "", "Rate", 2}, [](const M& m) { return m.result.rate; }},
+    {{"taxable_amount", "", "Value less rent", 2}, [](const M& m) { return m.result.taxableAmount; }},
+};
+
+constexpr double SalaryThreshold = 20000;
+constexpr double BaseRate = 0.15;
+constexpr double LargeHouseRate = 0.17;
+constexpr double FurnishedWithPowerRate = 0.18;
+constexpr double RoomsBeforeLargeHouse = 3;
+
+}  // namespace
+
+CompanyHouseResult companyHouseCalc(const CompanyHouseInput& in) {
+    const bool furnished = in.furnishing == Furnished;
+    const bool power = in.powerPaidBy == PowerByEmployer;
+    CompanyHouseResult r;
+    r.rate = BaseRate;
+    if (in.numberOfRooms > RoomsBeforeLargeHouse && (furnished || power)) r.rate = LargeHouseRate;
+    if (furnished && power) r.rate = FurnishedWithPowerRate;
+    r.taxableAmount = (in.salary - SalaryThreshold) * r.rate * (in.monthsOccupied / 12) - in.rentPaid;
+    // A period of 0 with a salary below the threshold and no rent gives -0:
+    // neither the window nor the report should show a minus sign for nothing.
+    if (r.taxableAmount == 0) r.taxableAmount = 0;
+    return r;
+}
+
+double companyHouseBenefit(double taxableAmount) { return taxableAmount > 0 ? taxableAmount : 0.0; }
+
+const char* furnitureText(double furnishing) {
+    return furnishing == Furnished ? "Furnished accomodation" : "Unfurnished accomodation";
+}
+
+const char* powerText(double powerPaidBy) {
+    return powerPaidBy == PowerByEmployer ? "Power supplied" : "Power not supplied";
+}
+
+std::span<const InputField<CompanyHouseInput>> CompanyHouseModel::fields() { return kFields; }
+std::span<const ResultField<CompanyHouseModel>> CompanyHouseModel::results() { return kResults; }
+
+std::optional<CheckFailure> CompanyHouseModel::calculate() {
+    if (auto refused = checkPeriodOfUse(input.monthsOccupied, "months")) return refused;
+    result = companyHouseCalc(input);
+    calculated_ = input;
+    return std::nullopt;
+}
+
+PrintRecord CompanyHouseModel::print() const {
+    const CompanyHouseInput& in = calculated_;
+    return {
+        {"TPName", printOptions.name},
+        {"Salary", in.salary},
+        {"Rooms", in.numberOfRooms},
+        {"Rent", in.rentPaid},
+        {"Period", in.monthsOccupied},
+        {"Amount", companyHouseBenefit(result.taxableAmount)},
+        {"Furniture", furnitureText(in.furnishing)},
+        {"Power", powerText(in.powerPaidBy)},
+    };
+}
+
+}  // namespace nettar

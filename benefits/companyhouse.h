@@ -1,0 +1,92 @@
+// The company house calculator (frmCompHouse, "Company House"): the taxable
+// value of accommodation provided by the employer, a percentage of the annual
+// salary above R20 000 for the months occupied, less the rent paid.
+#pragma once
+
+#include <optional>
+#include <span>
+
+#include "engine/fieldtable.h"
+#include "engine/printrecord.h"
+
+namespace nettar {
+
+// The two pairs of check boxes; 0 while neither box of a pair is ticked.
+inline constexpr double NeitherMarked = 0;
+inline constexpr double Unfurnished = 1;
+inline constexpr double Furnished = 2;
+inline constexpr double PowerBySelf = 1;
+inline constexpr double PowerByEmployer = 2;
+
+// The window's inputs. They outlive the window: the shared working state holds
+// one of these and hands it back when the window is opened again.
+struct CompanyHouseInput {
+    double salary = 0;                   // whole rands a year
+    double furnishing = NeitherMarked;   // Unfurnished or Furnished
+    double powerPaidBy = NeitherMarked;  // PowerBySelf or PowerByEmployer
+    double numberOfRooms = 0;            // 0 to 99
+    double rentPaid = 0;                 // whole rands a year
+    double monthsOccupied = 0;           // whole months, 0 to 12
+
+    // The start values (Initialise All): neither box of either pair ticked.
+    void reset() { *this = CompanyHouseInput{}; }
+    bool operator==(const CompanyHouseInput&) const = default;
+};
+
+struct CompanyHouseResult {
+    double rate = 0;           // fraction of the salary above R20 000
+    double taxableAmount = 0;  // rands; negative when the rent exceeds the value
+    bool operator==(const CompanyHouseResult&) const = default;
+};
+
+// RACCCALC. The rate is 15 %; 17 % for more than three rooms when the house is
+// furnished or the employer pays the power; 18 % when both, whatever the
+// rooms. A code other than 2 counts as unfurnished and as power paid by the
+// employee. The annual rent comes off in full, also for fewer than 12 months.
+// Nothing rounded, nothing floored.
+CompanyHouseResult companyHouseCalc(const CompanyHouseInput& input);
+
+// What the window shows and the report prints: a taxable benefit cannot be
+// negative, so a negative amount (rent above the value) counts as 0.
+double companyHouseBenefit(double taxableAmount);
+
+// The texts of the print record's Furniture and Power fields: how the
+// calculation counted the code (neither box ticked counts as the first box).
+const char* furnitureText(double furnishing);
+const char* powerText(double powerPaidBy);
+
+class CompanyHouseModel {
+public:
+    using Input = CompanyHouseInput;
+    // silgEdit1 salary, the furnishing pair (words "unfurnished",
+    // "furnished" for codes 1 and 2), the power pair ("self", "employer"),
+    // silgEdit2 rooms, silgEdit3 rent, silgEdit4 period occupied.
+    static std::span<const InputField<CompanyHouseInput>> fields();
+    // sidbEdit1: the taxable benefit (never below 0), without decimals; then
+    // the working values the window does not show: the rate and the value
+    // less rent, which may be negative.
+    static std::span<const ResultField<CompanyHouseModel>> results();
+    static constexpr ReportInfo report{
+        "CompHouse", "\\comphosE.rpt",
+        "Company House - To export printout click on the suitcase button or goto Calvex Help"};
+
+    CompanyHouseInput input;
+    CompanyHouseResult result;
+    PrintOptions printOptions;
+
+    // RACCCALC, after the period check of the period field. A refused check
+    // changes nothing.
+    std::optional<CheckFailure> calculate();
+
+    // The CompHouse record (English only): the inputs of the last calculation
+    // beside its result, so a report never pairs new inputs with an old
+    // figure. Amount is the benefit the window shows, so window and report
+    // agree when the rent exceeds the value. Calculate first for the record
+    // to show the inputs as they stand.
+    PrintRecord print() const;
+
+private:
+    CompanyHouseInput calculated_;  // the inputs `result` was worked from
+};
+
+}  // namespace nettar

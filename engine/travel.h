@@ -1,0 +1,166 @@
+// The travel allowance rules of the 2008/09 tax year: the split of the distance
+// travelled into business and private kilometres, the deemed-cost table by
+// vehicle value (no accurate records kept) and the actual-cost rule (records
+// kept), worked on one car slot at a time.
+//
+// Amounts are rands, distances kilometres and periods whole days, all doubles.
+// Nothing is rounded except where a routine below says so; Int is rounding
+// down (towards minus infinity).
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace nettar {
+
+// Slot 1 is the travel allowance window's car, slot 3 the car comparison
+// window's; slot 2 exists but no window fills or selects it.
+inline constexpr int AllowanceCarSlot = 1;
+inline constexpr int ComparisonCarSlot = 3;
+// The car comparison counts a full year whatever its slot's period holds.
+inline constexpr double ComparisonPeriodDays = 365;
+
+// One car slot: the inputs of the window that owns it.
+struct TravelCar {
+    double VehicleValue = 0;       // "Original value of vehicle"
+    double AllowanceReceived = 0;  // for the period; 0 = none entered (no cap)
+    double CloseKmReading = 0;
+    double OpenKmReading = 0;
+    double BusinessKm = 0;  // from a logbook; 0 or less = not given
+    double FuelOil = 0;
+    double RepairsMaintenance = 0;
+    double InsuranceLicence = 0;
+    double OtherExpenses = 0;
+    double WearAndTear = 0;
+    double LeasePayments = 0;
+    double PeriodDays = 0;  // not used for slot 3
+    std::int16_t RecordsKept = 0;  // "Accurate record kept": 0 = No, 1 = Yes
+};
+
+// The results of the last calculation. Each routine writes only its own
+// fields; the others keep what an earlier call left.
+struct TravelResults {
+    double TotalDistance = 0;     // closing reading - opening reading
+    double BusinessDistance = 0;
+    double PrivateDistance = 0;
+    double TotalCosts = 0;        // actual: the six cost items
+    double PrivateUse = 0;        // actual: private part of the costs
+    double DeductionClaim = 0;
+    double FixedCost = 0;         // deemed: rands a year from the table
+    double FixedCentsPerKm = 0;   // deemed
+    double FuelCentsPerKm = 0;    // deemed; actual without readings, slot 1
+    double MaintenanceCentsPerKm = 0;  // likewise
+    double TotalCentsPerKm = 0;   // deemed: one decimal, half to even
+};
+
+// The three car slots, numbered 1 to 3, shared by the travel allowance and
+// car comparison windows. They start, and reset to, all zeros.
+class CarSlots {
+public:
+    static constexpr int Count = 3;
+
+    // slot 1..3; std::out_of_range for any other number.
+    TravelCar& operator[](int slot) { return cars_.at(index(slot)); }
+    const TravelCar& operator[](int slot) const { return cars_.at(index(slot)); }
+
+    void reset() { cars_ = {}; }
+
+private:
+    static std::size_t index(int slot) { return static_cast<std::size_t>(slot - 1); }
+    std::array<TravelCar, Count> cars_{};
+};
+
+// What a routine reads besides the car: the selected slot (CurrentCar) and
+// the travel allowance window's "Include Fuel Costs" and "Include
+// Maintenance Costs" check boxes.
+struct TravelOptions {
+    int slot = AllowanceCarSlot;
+    bool includeFuel = true;
+    bool includeMaintenance = true;
+};
+
+struct TravelOutcome {
+    // The copy of the slot the routine worked on (WorkingCar): for slot 3 its
+    // period is 365 days; RecordsKept is not copied and stays 0. Callers read
+    // its AllowanceReceived.
+    TravelCar workingCar;
+    TravelResults results;
+};
+
+// The working copy of a slot's car.
+TravelCar selectTravelCar(const TravelCar& slotCar, int slot);
+
+struct TravelDistances {
+    double TotalDistance = 0;
+    double BusinessDistance = 0;
+    double PrivateDistance = 0;
+};
+
+// Business and private kilometres of a working car. Entered business km win;
+// otherwise 18 000 km a year (pro rata by days/365 in a part year) are deemed
+// private and the rest business, at most 14 000 km a year (pro rata); a full
+// year under 18 000 km is all private. Only the deemed private distance, the
+// private rest above 32 000 km and the part-year business distance are
+// rounded down to hundredths.
+TravelDistances splitTravelDistance(const TravelCar& workingCar);
+
+// One row of the deemed-cost table: the band of vehicle values above the
+// previous row's upTo and not above its own.
+struct DeemedCostBand {
+    double upTo;
+    double fixedCost;         // rands a year
+    double fuelPerKm;         // rands per km
+    double maintenancePerKm;  // rands per km
+};
+
+inline constexpr std::array<DeemedCostBand, 10> DeemedCostTable{{
+    {40000, 14672, 0.586, 0.217},
+    {80000, 29106, 0.586, 0.217},
+    {120000, 39928, 0.625, 0.242},
+    {160000, 50749, 0.686, 0.280},
+    {200000, 63424, 0.688, 0.411},
+    {240000, 76041, 0.815, 0.464},
+    {280000, 86211, 0.815, 0.464},
+    {320000, 96260, 0.857, 0.494},
+    {360000, 106367, 0.946, 0.562},
+    {400000, 116012, 1.103, 0.752},
+}};
+
+// The band of a vehicle value; the first band has no lower bound and a value
+// above the last band's upTo takes the last band.
+const DeemedCostBand& deemedCostLookup(double vehicleValue);
+
+// The ceiling of a deduction when no allowance was entered.
+inline constexpr double NoAllowanceCap = 9999999.97;
+
+// A deduction above the allowance becomes the allowance; an allowance of 0
+// means NoAllowanceCap.
+double capToAllowance(double deduction, double allowance);
+
+// The deduction when no accurate records are kept (TravelDeemedCalc). Writes
+// the distances, FixedCost, the four cents-per-km rates and DeductionClaim;
+// TotalCosts and PrivateUse keep their values from `previous`.
+//   fixed per km = FixedCost / total km (0 when the total is under 1),
+//                  x days / 365 in a part year, rounded down to 0.001 rand;
+//   fuel cents = rate x 100; maintenance cents rounded down to 0.01 cent;
+//   TotalCentsPerKm = their sum rounded to one decimal, half to even;
+//   DeductionClaim = business km x TotalCentsPerKm / 100, unrounded, capped.
+TravelOutcome travelDeemedCalc(const TravelCar& slotCar, const TravelOptions& options,
+                               TravelResults previous);
+
+// The deduction from the actual costs when accurate records are kept
+// (TravelActualCalc). Writes the distances, TotalCosts, PrivateUse and
+// DeductionClaim. With readings or entered business km the costs are shared
+// by business km / total km (0 unless the readings differ by more than 1 km)
+// and the deduction is capped after PrivateUse is taken. Without any, the
+// private use is valued at 2.5 % of the vehicle value a month for the period;
+// for slot 1 with a value above 0 it is less 0.22 % a month for fuel and
+// 0.18 % for maintenance where included, and FuelCentsPerKm (120 or 0) and
+// MaintenanceCentsPerKm (85 or 0) are set. PrivateUse is 0 when it exceeds
+// the costs; the deduction is the costs less it, at least 0, capped only by a
+// non-zero allowance. Nothing is rounded beyond the distance split.
+TravelOutcome travelActualCalc(const TravelCar& slotCar, const TravelOptions& options,
+                               TravelResults previous);
+
+}  // namespace nettar

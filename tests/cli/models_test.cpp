@@ -1,0 +1,109 @@
+// Every calculator model, reached as the windows and nettar-calc reach it:
+// through its field table. One round trip of the bindings over all models,
+// keys that a model does not have, and each print record against the print
+// database's catalogue.
+#include <gtest/gtest.h>
+
+#include <QString>
+
+#include "cli/calculators.h"
+#include "employee_tax/annual.h"
+#include "storage/printdatabase.h"
+
+using namespace nettar;
+
+namespace {
+
+// A value the field accepts that differs from its start value.
+double otherValue(const FieldSpec& f) {
+    switch (f.kind) {
+    case FieldSpec::Kind::Bool: return f.start == 0 ? 1 : 0;
+    case FieldSpec::Kind::Date: return f.start == f.minimum ? f.minimum + 1 : f.minimum;
+    default: break;
+    }
+    const double v = f.start + 1;
+    return f.hasUpperBound() && v > f.maximum ? f.start - 1 : v;
+}
+
+}  // namespace
+
+TEST(Models, EachInputRowFillsItsOwnMember) {
+    for (const cli::Calculator& c : cli::calculators()) {
+        const auto m = c.make();
+        ASSERT_EQ(m->inputs().size(), c.inputs.size()) << c.name;
+        for (std::size_t i = 0; i < c.inputs.size(); ++i) {
+            const FieldSpec& f = c.inputs[i];
+            EXPECT_EQ(m->inputIndex(f.key), i) << c.name << " " << f.key << ": keys are unique";
+            if (f.kind == FieldSpec::Kind::Text) {
+                m->setText(i, "x");
+                EXPECT_EQ(m->text(i), "x") << c.name << " " << f.key;
+                continue;
+            }
+            EXPECT_EQ(m->number(i), f.start) << c.name << " " << f.key << " opens with its start value";
+            // Setting one field changes that field and no other.
+            std::vector<double> before;
+            for (std::size_t j = 0; j < c.inputs.size(); ++j) before.push_back(m->number(j));
+            const double v = otherValue(f);
+            m->setNumber(i, v);
+            for (std::size_t j = 0; j < c.inputs.size(); ++j)
+                EXPECT_EQ(m->number(j), j == i ? v : before[j]) << c.name << ": setting " << f.key << " changed "
+                                                                 << c.inputs[j].key;
+        }
+    }
+}
+
+TEST(Models, AKeyTheModelDoesNotHaveCannotBeBound) {
+    for (const cli::Calculator& c : cli::calculators()) {
+        const auto m = c.make();
+        EXPECT_THROW(m->inputIndex("no_such_key"), std::logic_error) << c.name;
+        EXPECT_THROW(m->resultIndex("no_such_key"), std::logic_error) << c.name;
+        EXPECT_FALSE(m->findInput("no_such_key")) << c.name;
+        for (const ResultSpec& r : c.results)
+            if (r.besideInput) {
+                EXPECT_NO_THROW(m->inputIndex(r.besideInput)) << c.name << " " << r.key;
+            }
+    }
+}
+
+// The fields a print procedure writes are the table's columns, in order.
+TEST(Models, PrintRecordsMatchTheCatalogue) {
+    int printed = 0;
+    for (const cli::Calculator& c : cli::calculators()) {
+        const auto m = c.make();
+        const ReportInfo& report = m->report();
+        if (!*report.table) continue;  // not printed
+        const PrintTable* table = findPrintTable(QString::fromUtf8(report.table));
+        ASSERT_NE(table, nullptr) << c.name << " " << report.table;
+        for (std::int16_t language : {PrintEnglish, PrintAfrikaans}) {
+            m->setPrintOptions({"J. Smith", language});
+            m->calculate();
+            const PrintRecord record = m->print();
+            ASSERT_EQ(record.size(), static_cast<std::size_t>(table->columns.size())) << c.name;
+            for (std::size_t i = 0; i < record.size(); ++i)
+                EXPECT_EQ(QString::fromStdString(record[i].first), table->columns[static_cast<int>(i)].name)
+                    << c.name << " field " << i;
+        }
+        ++printed;
+    }
+    EXPECT_GE(printed, 4);
+}
+
+// A calculation bound to an input record of the shared state reads and writes
+// that record: a reset of the record shows in the calculation at once.
+TEST(Models, SharedInputsLiveInTheSharedRecord) {
+    AnnualInput shared;
+    const auto c = makeSharedCalculation<AnnualModel>(shared);
+    const std::size_t pay = c->inputIndex("remuneration"), age = c->inputIndex("age"),
+                      medical = c->inputIndex("medical_aid");
+    c->setNumber(pay, 100000);
+    c->setNumber(age, 40);
+    c->setNumber(medical, 5000);
+    EXPECT_EQ(shared.remuneration, 100000);
+    ASSERT_FALSE(c->calculate());
+    EXPECT_EQ(c->result(c->resultIndex("total")), 9720);
+    EXPECT_EQ(shared.medicalAid, 0) << "what the calculation changed is written back";
+    shared = AnnualInput{};  // Initialise All
+    EXPECT_EQ(c->number(pay), 0);
+    ASSERT_FALSE(c->calculate());
+    EXPECT_EQ(c->result(c->resultIndex("total")), 0);
+}
