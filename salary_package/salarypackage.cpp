@@ -120,7 +120,8 @@ std::vector<ResultField<M>> packageResults(PackageDirection direction) {
         {{"tax", "numTaxDeduct", "Tax deduction", 2}, [](const M& m) { return m.result.figures.tax; }},
     });
     if (direction == PackageDirection::GrossUp)
-        r.push_back({{"gross_salary", "numGrossSal", "Gross salary", 2}, [](const M& m) { return m.result.grossSalary; }});
+        r.push_back({{"gross_salary", "numGrossSal", "Gross salary", 2},
+                     [](const M& m) { return m.result.grossSalary; }});
     else
         r.push_back({{"take_home", "numGrossSal", "Net salary(take-home)", 2},
                      [](const M& m) { return m.result.grossSalary; }});
@@ -167,7 +168,8 @@ std::optional<CheckFailure> SalaryPackage::calculate() {
         return std::nullopt;
     }
     const double otherExpenses = input.otherExpenses();
-    if (grossUp && input.travelAllowance + input.otherFringeBenefits + otherExpenses - input.raDeduction > input.amount) {
+    const double fringe = input.travelAllowance + input.otherFringeBenefits + otherExpenses - input.raDeduction;
+    if (grossUp && fringe > input.amount) {
         result.failed = true;
         return CheckFailure{"", FringeBenefitsMessage, "amount", CheckFailure::Focus::Field, false};
     }
