@@ -6,6 +6,33 @@
 
 namespace nettar {
 
+namespace {
+
+const QString kSettingsFile = QStringLiteral("Settings.db");
+const QString kPrintFile = QStringLiteral("Crysprin.db");
+
+QString folderOrDefault(const QString& dataDir) {
+    return QDir::cleanPath(dataDir.isEmpty() ? AppContext::defaultDataDir() : dataDir);
+}
+
+// The data folder holds the last printed employee's name and pay: a folder
+// the program makes for it is its owner's alone.
+bool makeDataFolder(const QString& path) {
+    if (QFileInfo(path).isDir()) return true;
+    QDir dir;
+#ifdef Q_OS_WIN
+    return dir.mkpath(path);
+#else
+    const QString parent = QFileInfo(path).absolutePath();
+    if (!dir.mkpath(parent)) return false;
+    // Created with its permissions, so it is never open to others even briefly;
+    // a folder made meanwhile by another of our programs does as well.
+    return dir.mkdir(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner) || QFileInfo(path).isDir();
+#endif
+}
+
+}  // namespace
+
 void setApplicationIdentity() {
     QCoreApplication::setOrganizationName(QStringLiteral("Nettar"));
     QCoreApplication::setApplicationName(QStringLiteral("nettar2009"));
@@ -14,9 +41,8 @@ void setApplicationIdentity() {
         "%d.%02d.%03d", NETTAR_VERSION_MAJOR, NETTAR_VERSION_MINOR, NETTAR_VERSION_PATCH));
 }
 
-AppContext::AppContext(const QString& dataDir)
-    : dataDir_(QDir::cleanPath(dataDir.isEmpty() ? defaultDataDir() : dataDir)) {
-    dataDirUsable_ = QDir().mkpath(dataDir_) && QFileInfo(dataDir_).isWritable();
+AppContext::AppContext(const QString& dataDir) : dataDir_(folderOrDefault(dataDir)) {
+    dataDirUsable_ = makeDataFolder(dataDir_) && QFileInfo(dataDir_).isWritable();
     setPaths();
 }
 
@@ -26,9 +52,17 @@ QString AppContext::defaultDataDir() {
     return dir;
 }
 
+QString AppContext::settingsDbPathIn(const QString& dataDir) {
+    return QDir(folderOrDefault(dataDir)).filePath(kSettingsFile);
+}
+
+QString AppContext::printDbPathIn(const QString& dataDir) {
+    return QDir(folderOrDefault(dataDir)).filePath(kPrintFile);
+}
+
 void AppContext::setPaths() {
-    state.PrintDbPath = filePath(QStringLiteral("Crysprin.db")).toStdString();
-    state.SettingsDbPath = filePath(QStringLiteral("Settings.db")).toStdString();
+    state.PrintDbPath = printDbPathIn(dataDir_).toStdString();
+    state.SettingsDbPath = settingsDbPathIn(dataDir_).toStdString();
 }
 
 }  // namespace nettar

@@ -17,7 +17,8 @@ void setApplicationIdentity();
 class AppContext {
 public:
     // dataDir empty: the user's application-data folder. The folder is created
-    // when missing.
+    // when missing, readable by its owner only (on Linux; Windows keeps its
+    // default of the user's profile).
     explicit AppContext(const QString& dataDir = {});
 
     SharedState state;
@@ -43,6 +44,10 @@ public:
     // The user's application-data folder (the same for nettar and nettar-calc;
     // call setApplicationIdentity() first).
     static QString defaultDataDir();
+    // Where the stored files of a data folder are (empty: the default one),
+    // for a caller that reads them without creating the folder.
+    static QString settingsDbPathIn(const QString& dataDir);
+    static QString printDbPathIn(const QString& dataDir);
 
 private:
     QString dataDir_;

@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -192,25 +191,28 @@ QString PrintDatabase::write(const QString& tableName, const PrintRecord& record
         }
     }
 
-    const bool isNew = !QFileInfo::exists(path_);
-    QSqlError error;
-    {
-        SqlConnection c(path_, isNew);
-        if (!c.isOpen()) return failed(describeSqlError(c.openError()));
-        QSqlDatabase& db = c.db();
-        error = inTransaction(db, [&](QSqlError* e) {
-            if (isNew)
+    if (!QFileInfo::exists(path_)) {
+        // A new file holds every table of the catalogue, so each report
+        // finds its table even before its first print.
+        QSqlError error;
+        const CreateResult created = createDatabaseFile(
+            path_,
+            [](QSqlDatabase& db, QSqlError* e) {
                 for (const PrintTable& t : printCatalogue())
                     if (!ensureSingleRecordTable(db, t.name, columnSpecs(t), e)) return false;
-            return ensureSingleRecordTable(db, table->name, columnSpecs(*table), e) &&
-                   updateFirstRecord(db, table->name, columns, values, e);
-        });
+                return true;
+            },
+            &error);
+        if (created == CreateResult::Failed) return failed(describeSqlError(error));
     }
-    if (error.isValid()) {
-        // A file this call created and could not finish held nothing before.
-        if (isNew) QFile::remove(path_);
-        return failed(describeSqlError(error));
-    }
+    SqlConnection c(path_, SqlConnection::Access::ReadWrite);
+    if (!c.isOpen()) return failed(describeSqlError(c.openError()));
+    QSqlDatabase& db = c.db();
+    const QSqlError error = inTransaction(db, [&](QSqlError* e) {
+        return ensureSingleRecordTable(db, table->name, columnSpecs(*table), e) &&
+               updateFirstRecord(db, table->name, columns, values, e);
+    });
+    if (error.isValid()) return failed(describeSqlError(error));
     return {};
 }
 
@@ -225,7 +227,7 @@ PrintDatabase::ReadResult PrintDatabase::read(const QString& tableName) const {
         result.error = failed(tr("the program has no print table of that name"));
         return result;
     }
-    SqlConnection c(path_, false);
+    SqlConnection c(path_, SqlConnection::Access::ReadWrite);
     if (!c.isOpen()) {
         result.error = failed(describeSqlError(c.openError()));
         return result;

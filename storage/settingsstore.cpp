@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -12,6 +11,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/numbers.h"
 #include "storage/sqlconnection.h"
 
 namespace nettar {
@@ -23,8 +23,7 @@ const QString kTable = QStringLiteral("Setup");
 QString tr(const char* text) { return QCoreApplication::translate("nettar", text); }
 
 QString loadFailed(const QString& path, const QString& reason) {
-    return tr("The contribution rates could not be read from the settings database\n%1:\n%2.\n"
-              "The default rates are used.")
+    return tr("The contribution rates could not be read from the settings database\n%1:\n%2.")
         .arg(QDir::toNativeSeparators(path), reason);
 }
 
@@ -50,75 +49,105 @@ QString repair(QSqlDatabase& db) {
     return error.isValid() ? describeSqlError(error) : QString();
 }
 
-// A new file holding the table and its first record. A file that could not be
-// finished is removed again: it did not exist before, so nothing is lost.
+// A new store holding the table and its first record; empty on success, also
+// when another program created the file first.
 QString createStore(const QString& path) {
-    QString reason;
-    {
-        SqlConnection c(path, true);
-        if (!c.isOpen())
-            reason = describeSqlError(c.openError());
-        else
-            reason = repair(c.db());
-    }
-    if (!reason.isEmpty()) QFile::remove(path);
-    return reason;
+    QSqlError error;
+    const CreateResult created = createDatabaseFile(
+        path, [](QSqlDatabase& db, QSqlError* e) { return ensureSingleRecordTable(db, kTable, setupColumns(), e); },
+        &error);
+    return created == CreateResult::Failed ? describeSqlError(error) : QString();
+}
+
+QString range(const FieldSpec& spec) {
+    return QStringLiteral("%1 to %2")
+        .arg(QString::fromStdString(formatShortest(spec.minimum)), QString::fromStdString(formatShortest(spec.maximum)));
 }
 
 }  // namespace
 
 SettingsStore::LoadResult SettingsStore::load(SetupFields which) const {
-    LoadResult result;
     if (!QFileInfo::exists(path_)) {
         const QString reason = createStore(path_);
-        if (!reason.isEmpty())
-            result.error = tr("The settings database\n%1\ndoes not exist and could not be created:\n%2.\n"
-                              "The default rates are used.")
-                               .arg(QDir::toNativeSeparators(path_), reason);
-        return result;
+        if (!reason.isEmpty()) {
+            LoadResult result;
+            result.status = LoadResult::Status::Failed;
+            result.problem = tr("The settings database\n%1\ndoes not exist and could not be created:\n%2.")
+                                 .arg(QDir::toNativeSeparators(path_), reason);
+            result.error = result.problem + tr("\nThe default rates are used.");
+            return result;
+        }
     }
+    return readRecord(which, Mode::MayRepair);
+}
 
-    SqlConnection c(path_, false);
-    if (!c.isOpen()) {
-        result.error = loadFailed(path_, describeSqlError(c.openError()));
+SettingsStore::LoadResult SettingsStore::read(SetupFields which) const {
+    if (!QFileInfo::exists(path_)) {
+        LoadResult result;
+        result.status = LoadResult::Status::NoStore;
         return result;
     }
+    return readRecord(which, Mode::ReadOnly);
+}
+
+SettingsStore::LoadResult SettingsStore::readRecord(SetupFields which, Mode mode) const {
+    LoadResult result;
+    const auto fail = [&](const QString& reason) {
+        result.problem = loadFailed(path_, reason);
+        result.error = result.problem + tr("\nThe default rates are used.");
+        result.status = LoadResult::Status::Failed;
+        return result;
+    };
+    SqlConnection c(path_, mode == Mode::ReadOnly ? SqlConnection::Access::ReadOnly : SqlConnection::Access::ReadWrite);
+    if (!c.isOpen()) return fail(describeSqlError(c.openError()));
     QSqlQuery q(c.db());
     if (!q.exec(QStringLiteral("SELECT * FROM Setup ORDER BY rowid LIMIT 1")) || !q.next()) {
         const QSqlError readError = q.lastError();
         QSqlError schemaError;
         const bool exists = tableExists(c.db(), kTable, &schemaError);
-        if (schemaError.isValid() || (exists && readError.isValid())) {
-            // A damaged file is reported and left alone, never rebuilt.
-            result.error = loadFailed(path_, describeSqlError(schemaError.isValid() ? schemaError : readError));
-            return result;
-        }
+        // A damaged file is reported and left alone, never rebuilt.
+        if (schemaError.isValid() || (exists && readError.isValid()))
+            return fail(describeSqlError(schemaError.isValid() ? schemaError : readError));
+        if (mode == Mode::ReadOnly)
+            return fail(exists ? tr("it holds no contribution rates (table \"Setup\" has no record)")
+                               : tr("it has no table \"Setup\", so it is not a settings database of this program"));
         // A readable database without the table or without a record: give it
         // the table and record it lacks, holding the defaults.
         q.finish();
         const QString reason = repair(c.db());
         if (!reason.isEmpty())
-            result.error =
-                loadFailed(path_, tr("it holds no contribution rates, and they could not be added: %1").arg(reason));
+            return fail(tr("it holds no contribution rates, and they could not be added: %1").arg(reason));
         return result;
     }
 
     const QSqlRecord row = q.record();
-    QStringList unusable;
+    QStringList unusable, outOfRange;
     for (const SetupField* f : setupFields(which)) {
         const int index = row.indexOf(QLatin1String(f->column));
         const QVariant v = index < 0 ? QVariant() : row.value(index);
         bool ok = false;
         const double d = v.isNull() ? 0.0 : v.toDouble(&ok);
-        if (ok && std::isfinite(d))
-            result.record.*f->member = d;
-        else
+        if (!ok || !std::isfinite(d)) {
             unusable << QLatin1String(f->column);
+        } else if (d < f->spec.minimum || d > f->spec.maximum) {
+            // As damaged as a missing value: a rate the Setup panel would
+            // refuse must not reach a calculation.
+            outOfRange << QStringLiteral("%1 = %2 (its field takes %3)")
+                              .arg(QLatin1String(f->column), QString::fromStdString(formatShortest(d)), range(f->spec));
+        } else {
+            result.record.*f->member = d;
+        }
     }
-    if (!unusable.isEmpty())
-        result.error = tr("The settings database\n%1\nholds no usable value for %2.\n"
-                          "The default is used until the settings are saved.")
-                           .arg(QDir::toNativeSeparators(path_), unusable.join(QStringLiteral(", ")));
+    QStringList problems;
+    if (!unusable.isEmpty()) problems << tr("holds no usable value for %1.").arg(unusable.join(QStringLiteral(", ")));
+    if (!outOfRange.isEmpty())
+        problems << tr("holds a value outside its field's range: %1.").arg(outOfRange.join(QStringLiteral("; ")));
+    if (!problems.isEmpty()) {
+        result.status = LoadResult::Status::Failed;
+        result.problem = tr("The settings database\n%1\n%2")
+                             .arg(QDir::toNativeSeparators(path_), problems.join(QLatin1Char('\n')));
+        result.error = result.problem + tr("\nThe default is used until the settings are saved.");
+    }
     return result;
 }
 
@@ -127,7 +156,7 @@ QString SettingsStore::save(const SetupRecord& record, SetupFields which) const 
         const QString reason = createStore(path_);
         if (!reason.isEmpty()) return saveFailed(path_, reason);
     }
-    SqlConnection c(path_, false);
+    SqlConnection c(path_, SqlConnection::Access::ReadWrite);
     if (!c.isOpen()) return saveFailed(path_, describeSqlError(c.openError()));
     QSqlDatabase& db = c.db();
     const QSqlError error = inTransaction(db, [&](QSqlError* e) {

@@ -13,16 +13,30 @@ public:
     explicit SettingsStore(const QString& path) : path_(path) {}
 
     struct LoadResult {
+        enum class Status {
+            Read,     // `record` holds the stored rates
+            NoStore,  // there is no store yet (read() only): the defaults
+            Failed,   // `error` says why; what could not be read is a default
+        };
         SetupRecord record;  // the defaults where the store could not be read
         QString error;       // empty when the record was read
+        QString problem;     // the error without what the window does about it
+        Status status = Status::Read;
     };
     // LoadSetup: the fields `which` names are read from the first record; the
     // others keep their defaults. A missing file is created with the defaults;
     // a readable database lacking the table, a field or the record gets it,
     // holding the defaults. A damaged or unreadable file is reported in
-    // `error` and left untouched; a field without a usable number (null, text)
-    // keeps its default and is named in `error`. Needs no widgets.
+    // `error` and left untouched; a field without a usable number (null, text,
+    // outside its field's range) keeps its default and is named in `error`
+    // with what it holds. Needs no widgets.
     LoadResult load(SetupFields which = SetupFields::SalaryPackage) const;
+
+    // The same reading, for a caller that must not change anything: a missing
+    // file gives the defaults with status NoStore and creates nothing, and a
+    // database without a usable Setup record is refused (Failed), never
+    // completed.
+    LoadResult read(SetupFields which) const;
 
     // SaveSetup: writes the fields `which` names into the first record, leaving
     // the others as stored. Returns an empty string on success, else a message
@@ -32,6 +46,9 @@ public:
     const QString& path() const { return path_; }
 
 private:
+    enum class Mode { MayRepair, ReadOnly };
+    LoadResult readRecord(SetupFields which, Mode mode) const;
+
     QString path_;
 };
 

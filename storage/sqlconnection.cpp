@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QSqlQuery>
+#include <QTemporaryFile>
 #include <QVariant>
 
 #include <atomic>
@@ -33,7 +34,7 @@ int primaryCode(const QSqlError& error) {
 
 }  // namespace
 
-SqlConnection::SqlConnection(const QString& path, bool mayCreate) {
+SqlConnection::SqlConnection(const QString& path, Access access) {
     static std::atomic<int> serial{0};
     name_ = QStringLiteral("nettar-%1").arg(++serial);
     db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
@@ -42,14 +43,23 @@ SqlConnection::SqlConnection(const QString& path, bool mayCreate) {
                                {}, QSqlError::ConnectionError);
         return;
     }
-    if (!mayCreate && !QFileInfo(path).isFile()) {
+    const QFileInfo info(path);
+    if (info.isDir()) {
+        openError_ = QSqlError(QCoreApplication::translate("nettar", "it is a folder, not a file"), {},
+                               QSqlError::ConnectionError);
+        return;
+    }
+    if (!info.isFile()) {
         openError_ = QSqlError(QCoreApplication::translate("nettar", "the file does not exist"), {},
                                QSqlError::ConnectionError, QString::number(CantOpen));
         return;
     }
     db_.setDatabaseName(path);
-    // Another program holding the file briefly should not fail a save at once.
-    db_.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=3000"));
+    // Another program holding the file briefly should not fail a load or a
+    // save at once.
+    QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=3000");
+    if (access == Access::ReadOnly) options += QStringLiteral(";QSQLITE_OPEN_READONLY");
+    db_.setConnectOptions(options);
     if (!db_.open()) openError_ = db_.lastError();
 }
 
@@ -145,13 +155,61 @@ bool updateFirstRecord(QSqlDatabase& db, const QString& table, const QStringList
 }
 
 QSqlError inTransaction(QSqlDatabase& db, const std::function<bool(QSqlError*)>& work) {
-    if (!db.transaction()) return db.lastError();
+    // QSqlDatabase::transaction() begins a deferred transaction: it reads
+    // under a shared lock and then fails at once with "busy" when it needs
+    // the write lock another writer holds. IMMEDIATE takes the write lock
+    // first, where the busy timeout applies.
+    {
+        QSqlQuery begin(db);
+        if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE"))) return begin.lastError();
+    }
     QSqlError error;
-    if (work(&error) && db.commit()) return {};
-    if (!error.isValid()) error = db.lastError();
-    db.rollback();
+    const bool done = work(&error);
+    QSqlQuery end(db);
+    if (done) {
+        if (end.exec(QStringLiteral("COMMIT"))) return {};
+        error = end.lastError();
+    }
+    // A failed COMMIT leaves the transaction open; roll it back either way.
+    QSqlQuery rollback(db);
+    rollback.exec(QStringLiteral("ROLLBACK"));
     if (!error.isValid()) error = QSqlError(QStringLiteral("the change could not be completed"), {}, QSqlError::TransactionError);
     return error;
+}
+
+CreateResult createDatabaseFile(const QString& path, const std::function<bool(QSqlDatabase&, QSqlError*)>& initialise,
+                                QSqlError* error) {
+    if (QFileInfo::exists(path)) return CreateResult::AlreadyThere;
+    // Beside the final file, so the rename stays on one file system. A
+    // QTemporaryFile is created with owner-only permissions on Unix, and
+    // SQLite gives its journal the permissions of the database.
+    QTemporaryFile file(path + QStringLiteral(".XXXXXX.new"));
+    if (!file.open()) {
+        *error = QSqlError(file.errorString(), {}, QSqlError::ConnectionError, QString::number(CantOpen));
+        return CreateResult::Failed;
+    }
+    {
+        SqlConnection c(file.fileName(), SqlConnection::Access::ReadWrite);
+        if (!c.isOpen()) {
+            *error = c.openError();
+            return CreateResult::Failed;
+        }
+        const QSqlError e = inTransaction(c.db(), [&](QSqlError* inner) { return initialise(c.db(), inner); });
+        if (e.isValid()) {
+            *error = e;
+            return CreateResult::Failed;  // the temporary file goes with `file`
+        }
+    }
+    // QTemporaryFile::rename never replaces an existing file (and never falls
+    // back to copying while the file is open): when another program created
+    // `path` meanwhile, its file stays and ours is removed with `file`.
+    if (file.rename(path)) {
+        file.setAutoRemove(false);  // it now goes by the final name
+        return CreateResult::Created;
+    }
+    if (QFileInfo::exists(path)) return CreateResult::AlreadyThere;
+    *error = QSqlError(file.errorString(), {}, QSqlError::ConnectionError, QString::number(CantOpen));
+    return CreateResult::Failed;
 }
 
 bool isDamagedFileError(const QSqlError& error) {
@@ -160,6 +218,10 @@ bool isDamagedFileError(const QSqlError& error) {
 }
 
 QString describeSqlError(const QSqlError& error) {
+    // The program's own findings (a folder where the file should be) carry
+    // no SQLite code and are already in the user's words.
+    if (primaryCode(error) < 0 && error.databaseText().isEmpty() && !error.driverText().isEmpty())
+        return error.driverText();
     QString what;
     switch (primaryCode(error)) {
     case Corrupt:

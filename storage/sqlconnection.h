@@ -16,9 +16,11 @@ namespace nettar {
 
 class SqlConnection {
 public:
-    // Opens `path`; a missing file is created only when `mayCreate` is set,
-    // so a read never leaves an empty database behind.
-    SqlConnection(const QString& path, bool mayCreate);
+    // ReadOnly never changes the file (nor creates it); ReadWrite may change
+    // it. Either way the file must exist: new files are made whole by
+    // createDatabaseFile and take their name only when complete.
+    enum class Access { ReadOnly, ReadWrite };
+    SqlConnection(const QString& path, Access access);
     ~SqlConnection();
     SqlConnection(const SqlConnection&) = delete;
     SqlConnection& operator=(const SqlConnection&) = delete;
@@ -66,7 +68,19 @@ bool updateFirstRecord(QSqlDatabase& db, const QString& table, const QStringList
 
 // Runs `work` in a transaction: committed when it returns true, rolled back
 // (leaving the file as it was) otherwise. Returns the error, invalid on success.
+// The write lock is taken as the transaction starts, so a writer that finds
+// another at work waits for it (up to the busy timeout) instead of failing
+// half-way once it has read.
 QSqlError inTransaction(QSqlDatabase& db, const std::function<bool(QSqlError*)>& work);
+
+// Makes a new database at `path` without ever exposing or removing a file it
+// did not make: `initialise` fills a temporary file beside `path` (readable by
+// its owner only, on Linux) inside one transaction, and the finished file then
+// takes the name only if no file has it yet. When another program was first,
+// the result is AlreadyThere and its file is left to it.
+enum class CreateResult { Created, AlreadyThere, Failed };
+CreateResult createDatabaseFile(const QString& path, const std::function<bool(QSqlDatabase&, QSqlError*)>& initialise,
+                                QSqlError* error);
 
 // True for the errors that mean the file is not a usable database at all.
 bool isDamagedFileError(const QSqlError& error);

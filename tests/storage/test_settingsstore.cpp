@@ -1,6 +1,7 @@
 // The settings store: a new store's rates, the round trip, what a four-field
-// window leaves alone, the first record only, and stores that are damaged,
-// incomplete or cannot be written.
+// window leaves alone, the first record only, stores that are damaged,
+// incomplete, out of range or cannot be written, reading that changes nothing,
+// and a save that finds another writer at work.
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -11,10 +12,13 @@
 #include <QtTest>
 
 #include "storage/settingsstore.h"
+#include "tests/storage/lockholder.h"
 
 using namespace nettar;
+using Status = SettingsStore::LoadResult::Status;
 
 Q_DECLARE_METATYPE(nettar::SetupRecord)
+Q_DECLARE_METATYPE(nettar::SettingsStore::LoadResult::Status)
 
 namespace {
 
@@ -56,6 +60,10 @@ QByteArray fileHash(const QString& path) {
 
 const SetupRecord kPackage{7.5, 10, 1.5, 2, 0.5, 3, 4, 15000};
 
+const QString kCreateSetup = QStringLiteral(
+    "CREATE TABLE Setup (PensionCont REAL, EmployerPenCont REAL, EmployeeUIF REAL, EmployerUIF REAL, SkillLevy REAL, "
+    "ProvCont REAL, EmployerProvCont REAL, UIFLimit REAL)");
+
 }  // namespace
 
 class SettingsStoreTest : public QObject {
@@ -72,6 +80,11 @@ private slots:
     void damagedFileIsReportedAndLeftWhole_data();
     void damagedFileIsReportedAndLeftWhole();
     void folderThatCannotBeWrittenIsReported();
+    void storedValueOutsideItsRangeIsADamagedField_data();
+    void storedValueOutsideItsRangeIsADamagedField();
+    void readingChangesNothing_data();
+    void readingChangesNothing();
+    void aSaveWaitsForAnotherWriter();
 
 private:
     QString path() const { return dir_->filePath(QStringLiteral("Settings.db")); }
@@ -256,6 +269,89 @@ void SettingsStoreTest::folderThatCannotBeWrittenIsReported() {
     QCOMPARE(fresh.record, SetupRecord{});
     QVERIFY2(fresh.error.contains(QDir::toNativeSeparators(missing)), qPrintable(fresh.error));
     QVERIFY(!QFile::exists(missing));
+}
+
+void SettingsStoreTest::storedValueOutsideItsRangeIsADamagedField_data() {
+    QTest::addColumn<QString>("values");
+    QTest::addColumn<SetupRecord>("loaded");  // the fault replaced by its default
+    QTest::addColumn<QStringList>("named");
+
+    QTest::newRow("negative employee UIF")
+        << QStringLiteral("4, 4, -50, 2, 2, 4, 4, 9000") << SetupRecord{4, 4, 1, 2, 2, 4, 4, 9000}
+        << QStringList{QStringLiteral("EmployeeUIF = -50")};
+    QTest::newRow("levy of 500 percent and a huge limit")
+        << QStringLiteral("4, 4, 2, 2, 500, 4, 4, 1e300") << SetupRecord{4, 4, 2, 2, 1, 4, 4, 12478}
+        << QStringList{QStringLiteral("SkillLevy = 500"), QStringLiteral("UIFLimit = 1e+300")};
+    QTest::newRow("pension just over 100")
+        << QStringLiteral("100.001, 0, 0, 0, 0, 0, 100, 0") << SetupRecord{0, 0, 0, 0, 0, 0, 100, 0}
+        << QStringList{QStringLiteral("PensionCont = 100.001"), QStringLiteral("0 to 100")};
+}
+
+void SettingsStoreTest::storedValueOutsideItsRangeIsADamagedField() {
+    QFETCH(QString, values);
+    QFETCH(SetupRecord, loaded);
+    QFETCH(QStringList, named);
+    runSql(path(), {kCreateSetup, QStringLiteral("INSERT INTO Setup VALUES (%1)").arg(values)});
+    for (const auto& result : {SettingsStore(path()).load(SetupFields::SalaryPackage),
+                               SettingsStore(path()).read(SetupFields::SalaryPackage)}) {
+        QCOMPARE(result.status, Status::Failed);
+        QCOMPARE(result.record, loaded);
+        QVERIFY2(result.error.contains(QDir::toNativeSeparators(path())), qPrintable(result.error));
+        for (const QString& n : named) QVERIFY2(result.error.contains(n), qPrintable(result.error));
+    }
+}
+
+void SettingsStoreTest::readingChangesNothing_data() {
+    QTest::addColumn<QStringList>("before");  // statements; empty: no file
+    QTest::addColumn<Status>("status");
+    QTest::addColumn<QString>("said");
+
+    QTest::newRow("no store") << QStringList{} << Status::NoStore << QString();
+    QTest::newRow("another program's database")
+        << QStringList{QStringLiteral("CREATE TABLE Customers (name TEXT)"),
+                       QStringLiteral("INSERT INTO Customers VALUES ('A. Client')")}
+        << Status::Failed << QStringLiteral("not a settings database");
+    QTest::newRow("Setup table without a record")
+        << QStringList{kCreateSetup} << Status::Failed << QStringLiteral("holds no contribution rates");
+    QTest::newRow("older table without the provident fields")
+        << QStringList{QStringLiteral("CREATE TABLE Setup (PensionCont, EmployerPenCont, EmployeeUIF, EmployerUIF, "
+                                      "SkillLevy, UIFLimit)"),
+                       QStringLiteral("INSERT INTO Setup VALUES (4, 4, 2, 2, 2, 9000)")}
+        << Status::Failed << QStringLiteral("ProvCont, EmployerProvCont");
+}
+
+void SettingsStoreTest::readingChangesNothing() {
+    QFETCH(QStringList, before);
+    QFETCH(Status, status);
+    QFETCH(QString, said);
+    if (!before.isEmpty()) runSql(path(), before);
+    const QByteArray hash = fileHash(path());
+
+    const auto result = SettingsStore(path()).read(SetupFields::SalaryPackage);
+    QCOMPARE(result.status, status);
+    if (said.isEmpty()) {
+        QCOMPARE(result.error, QString());
+        QCOMPARE(result.record, SetupRecord{});
+    } else {
+        QVERIFY2(result.error.contains(said), qPrintable(result.error));
+    }
+    QCOMPARE(fileHash(path()), hash);
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files),
+             before.isEmpty() ? QStringList{} : QStringList{QStringLiteral("Settings.db")});
+}
+
+void SettingsStoreTest::aSaveWaitsForAnotherWriter() {
+    const SettingsStore store(path());
+    QCOMPARE(store.save(SetupRecord{}, SetupFields::SalaryPackage), QString());
+    {
+        // Another window's save, slower than usual but well within the wait.
+        const LockHolder other(path(), QStringLiteral("BEGIN IMMEDIATE"),
+                               {QStringLiteral("UPDATE Setup SET EmployeeUIF = 0.25")},
+                               std::chrono::milliseconds(700));
+        QVERIFY2(other.ok(), qPrintable(other.error()));
+        QCOMPARE(store.save(kPackage, SetupFields::SalaryPackage), QString());
+    }
+    QCOMPARE(store.load(SetupFields::SalaryPackage).record, kPackage);
 }
 
 QTEST_GUILESS_MAIN(SettingsStoreTest)

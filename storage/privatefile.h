@@ -1,0 +1,20 @@
+// Files that hold pay data (the stored files, exported and printed-to-file
+// reports) are readable by their owner only on Linux and the other Unix
+// systems; on Windows they keep what the folder they are in gives them (the
+// user's profile is the user's alone).
+#pragma once
+
+#include <QFileDevice>
+#include <QString>
+
+namespace nettar {
+
+// For an open file, before anything is written to it; true when done (and
+// always on Windows).
+bool restrictToOwner(QFileDevice& file);
+
+// Creates or empties the file at `path`, readable by its owner only, for a
+// writer that opens it by name afterwards and keeps its permissions.
+bool createPrivateFile(const QString& path);
+
+}  // namespace nettar
