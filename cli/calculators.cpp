@@ -44,7 +44,11 @@ Outcome Calculator::run(const InputValues& v) const {
         for (const SetupField* f : nettar::setupFields(setupFields)) rates.*f->member = v.number(f->spec.key);
         model->setSettings(rates);
     }
-    if (auto failure = model->calculate()) return {Refusal{failure->text, failure->key}, {}};
+    if (auto failure = model->calculate()) {
+        Refusal refusal{failure->text, std::nullopt};
+        if (!failure->key.empty()) refusal.key = failure->key;
+        return {std::move(refusal), {}};
+    }
     std::vector<double> values;
     values.reserve(results.size());
     for (std::size_t i = 0; i < results.size(); ++i) values.push_back(model->result(i));

@@ -41,10 +41,11 @@ private:
     std::vector<std::string> texts_;
 };
 
-// Why a record gave no results: the message and the key to blame (may be empty).
+// Why a record gave no results: the message and the key to blame, when one
+// is (a key may be the empty text: {"": 1} names the key "").
 struct Refusal {
     std::string message;
-    std::string key;
+    std::optional<std::string> key;
 };
 
 struct Outcome {

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QString>
 
+#include <QDir>
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +12,7 @@
 #include <iterator>
 #include <optional>
 #include <sstream>
+#include <unordered_set>
 
 #include <nlohmann/json.hpp>
 
@@ -64,6 +67,12 @@ struct Options {
 };
 
 struct CallError {
+    std::string message;
+};
+
+// A call that cannot go on once it has started (exit status 2): raised where
+// the settings store is first needed and cannot be used.
+struct CallFailure {
     std::string message;
 };
 
@@ -140,7 +149,10 @@ std::string calculatorNames() {
 // ------------------------------------------------------------------ settings
 
 // The settings store, read at most once per run and only when a record leaves
-// a settings key out.
+// a settings key out. Only read: nettar-calc never creates or alters a store.
+// Rates it cannot trust (a store that cannot be read, is locked past the wait
+// or holds a value outside its field's range) fail the call rather than give
+// figures from rates the user did not set.
 class StoredSettings {
 public:
     StoredSettings(std::string dataDir, SetupFields which, std::ostream& err)
@@ -149,10 +161,19 @@ public:
     const SetupRecord& record() {
         if (!loaded_) {
             loaded_ = true;
-            const AppContext ctx(QString::fromStdString(dataDir_));
-            const SettingsStore::LoadResult r = SettingsStore(ctx.settingsDbPath()).load(which_);
+            const QString path = AppContext::settingsDbPathIn(QString::fromStdString(dataDir_));
+            const SettingsStore::LoadResult r = SettingsStore(path).read(which_);
             record_ = r.record;
-            if (!r.error.isEmpty()) err_ << "nettar-calc: warning: " << r.error.simplified().toStdString() << '\n';
+            if (r.status == SettingsStore::LoadResult::Status::NoStore)
+                err_ << "nettar-calc: note: there is no settings database " << QDir::toNativeSeparators(path).toStdString()
+                     << "; the default rates are used\n";
+            else if (r.status == SettingsStore::LoadResult::Status::Failed)
+                failure_ = r.problem.simplified().toStdString();
+        }
+        if (failure_) {
+            std::string keys;
+            for (const SetupField* f : setupFields(which_)) keys += (keys.empty() ? "" : ", ") + std::string(f->spec.key);
+            throw CallFailure{*failure_ + " Give every settings key (" + keys + ") to calculate without it."};
         }
         return record_;
     }
@@ -168,14 +189,24 @@ private:
     std::ostream& err_;
     bool loaded_ = false;
     SetupRecord record_;
+    std::optional<std::string> failure_;
 };
 
 // -------------------------------------------------------------- value checks
 
 std::string number(double v) { return formatShortest(v + 0.0); }
 
+// The range is checked first: a number far outside it (1e307, or one beyond
+// the range of a double) is refused for its size, not for its decimals.
 std::optional<Refusal> checkNumber(const FieldSpec& f, double v) {
     const std::string q = inQuotes(f.key);
+    const bool low = f.hasLowerBound(), high = f.hasUpperBound();
+    if ((low && v < f.minimum) || (high && v > f.maximum)) {
+        if (low && high)
+            return Refusal{q + " must be between " + number(f.minimum) + " and " + number(f.maximum), f.key};
+        if (high) return Refusal{q + " must be at most " + number(f.maximum), f.key};
+        return Refusal{q + " must be at least " + number(f.minimum), f.key};
+    }
     if (!std::isfinite(v)) return Refusal{q + " must be a finite number", f.key};
     if (f.kind == Kind::Whole && v != std::floor(v)) return Refusal{q + " must be a whole number", f.key};
     if (f.kind == Kind::Decimal && f.decimals != FieldSpec::AnyPlaces) {
@@ -184,13 +215,6 @@ std::optional<Refusal> checkNumber(const FieldSpec& f, double v) {
             return Refusal{q + " takes at most " + std::to_string(f.decimals) +
                                (f.decimals == 1 ? " decimal place" : " decimal places"),
                            f.key};
-    }
-    const bool low = f.hasLowerBound(), high = f.hasUpperBound();
-    if ((low && v < f.minimum) || (high && v > f.maximum)) {
-        if (low && high)
-            return Refusal{q + " must be between " + number(f.minimum) + " and " + number(f.maximum), f.key};
-        if (high) return Refusal{q + " must be at most " + number(f.maximum), f.key};
-        return Refusal{q + " must be at least " + number(f.minimum), f.key};
     }
     return std::nullopt;
 }
@@ -227,12 +251,29 @@ std::size_t characterCount(std::string_view utf8) {
     return n;
 }
 
+// Whether the text has the form of a date, digits in the places parseDate
+// reads them, so a date that fails to parse names a day that does not exist
+// (31/02/2008, 2008-13-01) rather than a wrong form.
+bool hasDateForm(std::string_view t) {
+    const auto digits = [](std::string_view s, std::size_t least, std::size_t most) {
+        return s.size() >= least && s.size() <= most && s.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    if (t.size() == 10 && t[4] == '-' && t[7] == '-')
+        return digits(t.substr(0, 4), 4, 4) && digits(t.substr(5, 2), 2, 2) && digits(t.substr(8, 2), 2, 2);
+    const auto a = t.find('/');
+    const auto b = a == std::string_view::npos ? a : t.find('/', a + 1);
+    if (b == std::string_view::npos) return false;
+    return digits(t.substr(0, a), 1, 2) && digits(t.substr(a + 1, b - a - 1), 1, 2) && digits(t.substr(b + 1), 4, 4);
+}
+
 // Checks a text (a JSON string or a CSV cell) for a date, text or choice field.
 std::optional<Refusal> setFromString(InputValues& values, std::size_t i, std::string_view text) {
     const FieldSpec& f = values.field(i);
     switch (f.kind) {
     case Kind::Date: {
         const auto serial = parseDate(text);
+        if (!serial && hasDateForm(text))
+            return Refusal{inQuotes(f.key) + " names a day that does not exist: " + std::string(text), f.key};
         if (!serial) return Refusal{inQuotes(f.key) + " must be a date, \"dd/mm/yyyy\" or \"yyyy-mm-dd\"", f.key};
         values.setNumber(i, *serial);
         return std::nullopt;
@@ -325,12 +366,12 @@ public:
         Outcome outcome = calc_.run(values);
         if (!outcome.refusal)
             for (double r : outcome.results)
-                if (!std::isfinite(r)) return {Refusal{"The inputs give a result too large to compute", ""}, {}};
+                if (!std::isfinite(r)) return {Refusal{"The inputs give a result too large to compute", std::nullopt}, {}};
         return outcome;
     }
 
     Outcome evaluate(const json& object) {
-        if (!object.is_object()) return {Refusal{"The input must be a JSON object of inputs", ""}, {}};
+        if (!object.is_object()) return {Refusal{"The input must be a JSON object of inputs", std::nullopt}, {}};
         InputValues values = fresh();
         std::vector<bool> given(values.size());
         for (const auto& [key, value] : object.items()) {
@@ -342,7 +383,77 @@ public:
         return finish(values, given);
     }
 
+    // One record given as JSON text. A key given twice and a number beyond
+    // the range of a double are refused naming their key; text that is not
+    // JSON throws json::exception.
+    Outcome evaluateText(const std::string& text) {
+        ParsedRecord parsed = parseRecord(text);
+        if (parsed.duplicate) {
+            const auto& [key, inner] = *parsed.duplicate;
+            return {Refusal{"The key " + inQuotes(inner) + " is given twice" + (inner == key ? "" : " in " + inQuotes(key)),
+                            key},
+                    {}};
+        }
+        if (parsed.overflow) {
+            const auto& [key, negative] = *parsed.overflow;
+            const int i = prototype_.indexOf(key);
+            if (i < 0) return {unknownKey(key), {}};
+            InputValues values = fresh();
+            // As the number it stands for: the key's range or kind refuses it.
+            if (auto r = setFromJson(values, static_cast<std::size_t>(i), json(negative ? -HUGE_VAL : HUGE_VAL)))
+                return {std::move(r), {}};
+            return {Refusal{inQuotes(key) + " must be a finite number", key}, {}};
+        }
+        return evaluate(parsed.value);
+    }
+
 private:
+    struct ParsedRecord {
+        json value;
+        std::optional<std::pair<std::string, std::string>> duplicate;  // top-level key, the key given twice
+        std::optional<std::pair<std::string, bool>> overflow;          // top-level key, negative
+    };
+
+    // The parser keeps the last of a repeated key and reports a number beyond
+    // the range of a double without saying where; following the keys as they
+    // are read tells both.
+    static ParsedRecord parseRecord(const std::string& text) {
+        struct Duplicate {
+            std::string inner;
+        };
+        ParsedRecord out;
+        std::vector<std::unordered_set<std::string>> seen;  // the keys of each open object
+        std::string topKey;
+        const auto follow = [&](int depth, json::parse_event_t event, json& parsed) {
+            switch (event) {
+            case json::parse_event_t::object_start: seen.emplace_back(); break;
+            case json::parse_event_t::object_end:
+                if (!seen.empty()) seen.pop_back();
+                break;
+            case json::parse_event_t::key: {
+                const std::string& key = parsed.get_ref<const std::string&>();
+                if (depth == 1) topKey = key;
+                if (!seen.empty() && !seen.back().insert(key).second) throw Duplicate{key};
+                break;
+            }
+            default: break;
+            }
+            return true;
+        };
+        try {
+            out.value = json::parse(text, follow);
+        } catch (const Duplicate& d) {
+            out.duplicate.emplace(topKey, d.inner);
+        } catch (const json::out_of_range& e) {
+            constexpr int NumberOverflow = 406;
+            if (e.id != NumberOverflow || seen.empty() || topKey.empty()) throw;
+            const std::string what = e.what();
+            const auto token = what.find("parsing '");
+            out.overflow.emplace(topKey, token != std::string::npos && what.compare(token + 9, 1, "-") == 0);
+        }
+        return out;
+    }
+
     const Calculator& calc_;
     InputValues prototype_;
     StoredSettings store_;
@@ -360,7 +471,7 @@ void appendResultsJson(std::string& s, const Calculator& c, const Outcome& o) {
     s.push_back('{');
     if (o.refusal) {
         s += "\"error\":" + jsonString(o.refusal->message);
-        if (!o.refusal->key.empty()) s += ",\"key\":" + jsonString(o.refusal->key);
+        if (o.refusal->key) s += ",\"key\":" + jsonString(*o.refusal->key);
     } else {
         for (std::size_t i = 0; i < c.results.size(); ++i) {
             if (i > 0) s.push_back(',');
@@ -479,14 +590,13 @@ int runJson(Session& s, std::istream& in, std::ostream& out, std::ostream& err, 
         err << "nettar-calc: " << error << '\n';
         return ExitCannotRun;
     }
-    json object;
+    Outcome o;
     try {
-        object = json::parse(*text);
+        o = s.evaluateText(*text);
     } catch (const json::exception& e) {
         err << "nettar-calc: the input cannot be read as JSON: " << parseMessage(e) << '\n';
         return ExitCannotRun;
     }
-    const Outcome o = s.evaluate(object);
     if (asText) {
         if (o.refusal) {
             err << "nettar-calc: " << o.refusal->message << '\n';
@@ -515,9 +625,9 @@ int runJsonl(Session& s, std::istream& in, std::ostream& out) {
         }
         Outcome o;
         try {
-            o = s.evaluate(json::parse(line));
+            o = s.evaluateText(line);
         } catch (const json::exception& e) {
-            o.refusal = Refusal{"The line cannot be read as JSON: " + parseMessage(e), ""};
+            o.refusal = Refusal{"The line cannot be read as JSON: " + parseMessage(e), std::nullopt};
         }
         refused = refused || o.refusal.has_value();
         appendResultsJson(result, s.calculator(), o);
@@ -536,6 +646,12 @@ int runCsv(Session& s, std::istream& in, std::ostream& out, std::ostream& err) {
     }
     CsvReader reader(*text);
     std::vector<CsvRow> rows;
+    if (auto header = reader.next()) {
+        // With one column a blank line is a row whose value is left out;
+        // skipping it would put the output rows out of step with the input.
+        if (header->size() == 1) reader.keepBlankLines();
+        rows.push_back(std::move(*header));
+    }
     while (auto row = reader.next()) rows.push_back(std::move(*row));
     if (!reader.error().empty()) {
         err << "nettar-calc: the input is not CSV: " << reader.error() << '\n';
@@ -550,14 +666,15 @@ int runCsv(Session& s, std::istream& in, std::ostream& out, std::ostream& err) {
     const InputValues names = s.fresh();
     std::vector<int> column(header.size());
     std::optional<Refusal> headerProblem;
+    std::unordered_set<std::string_view> seen;  // a spreadsheet's header may be very wide
+    seen.reserve(header.size());
     for (std::size_t k = 0; k < header.size(); ++k) {
         column[k] = names.indexOf(header[k]);
         if (column[k] < 0 && !headerProblem) headerProblem = s.unknownKey(header[k]);
-        for (std::size_t j = 0; j < k; ++j)
-            if (header[j] == header[k]) {
-                err << "nettar-calc: the header names the key " << inQuotes(header[k]) << " twice\n";
-                return ExitCannotRun;
-            }
+        if (!seen.insert(header[k]).second) {
+            err << "nettar-calc: the header names the key " << inQuotes(header[k]) << " twice\n";
+            return ExitCannotRun;
+        }
     }
 
     std::string line;
@@ -578,7 +695,7 @@ int runCsv(Session& s, std::istream& in, std::ostream& out, std::ostream& err) {
         } else if (row.size() != header.size()) {
             o.refusal = Refusal{"The row has " + std::to_string(row.size()) + " values; the header has " +
                                     std::to_string(header.size()) + " keys",
-                                ""};
+                                std::nullopt};
         } else {
             InputValues values = s.fresh();
             std::vector<bool> given(values.size());
@@ -653,11 +770,16 @@ int runCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
 
     setApplicationIdentity();
     Session session(*calc, o, err);
-    switch (o.format) {
-    case Format::Json: return runJson(session, *source, out, err, false);
-    case Format::Text: return runJson(session, *source, out, err, true);
-    case Format::Jsonl: return runJsonl(session, *source, out);
-    case Format::Csv: return runCsv(session, *source, out, err);
+    try {
+        switch (o.format) {
+        case Format::Json: return runJson(session, *source, out, err, false);
+        case Format::Text: return runJson(session, *source, out, err, true);
+        case Format::Jsonl: return runJsonl(session, *source, out);
+        case Format::Csv: return runCsv(session, *source, out, err);
+        }
+    } catch (const CallFailure& f) {
+        out.flush();  // the records answered so far stay answered
+        err << "nettar-calc: " << f.message << '\n';
     }
     return ExitCannotRun;
 }

@@ -9,7 +9,7 @@ CsvReader::CsvReader(std::string_view text) : text_(text) {
 std::optional<CsvRow> CsvReader::next() {
     if (!error_.empty()) return std::nullopt;
     // blank lines carry no record
-    while (pos_ < text_.size() && (text_[pos_] == '\n' || text_[pos_] == '\r')) {
+    while (skipBlankLines_ && pos_ < text_.size() && (text_[pos_] == '\n' || text_[pos_] == '\r')) {
         if (text_[pos_] == '\n') ++currentLine_;
         ++pos_;
     }

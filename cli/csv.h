@@ -20,6 +20,10 @@ public:
     // (then error() says what and where). A UTF-8 byte order mark before the
     // first record is skipped; blank lines are skipped.
     std::optional<CsvRow> next();
+    // From here on a blank line is a record of one empty field, as it is in
+    // a file of one column (the line break ending the text ends its last
+    // record and starts none).
+    void keepBlankLines() { skipBlankLines_ = false; }
     const std::string& error() const { return error_; }
     // The line the last record returned started on, counting from 1.
     int line() const { return recordLine_; }
@@ -29,6 +33,7 @@ private:
     std::size_t pos_ = 0;
     int currentLine_ = 1;
     int recordLine_ = 0;
+    bool skipBlankLines_ = true;
     std::string error_;
 };
 

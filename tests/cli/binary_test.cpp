@@ -1,6 +1,7 @@
 // The real nettar-calc executable, as scripts run it.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -37,7 +38,10 @@ TEST(NettarCalcBinary, MonthlyBatchThroughStandardStreams) {
               "{\"tax_deduction\":1110,\"uif_employee\":100,\"uif_employer\":100,\"sdl\":100,"
               "\"taxable_travel_allowance\":0,\"month_days\":31,\"period_days\":31}");
     EXPECT_TRUE(lines[1].startsWith("{\"tax_deduction\":2220,")) << lines[1].toStdString();
-    EXPECT_EQ(r.err, "");
+    // A folder without a store: the default rates, said once; nothing is created.
+    EXPECT_TRUE(r.err.startsWith("nettar-calc: note: there is no settings database ")) << r.err.toStdString();
+    EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
+    EXPECT_TRUE(QDir(data.path()).isEmpty());
 }
 
 TEST(NettarCalcBinary, HelpVersionAndABadCall) {

@@ -18,23 +18,14 @@
 #include "engine/dates.h"
 #include "storage/appcontext.h"
 #include "storage/settingsstore.h"
+#include "tests/cli/clirun.h"
 
 using namespace nettar;
 using nlohmann::json;
 
 namespace {
 
-struct CliRun {
-    int status;
-    std::string out, err;
-};
-
-CliRun run(const std::vector<std::string>& args, const std::string& input) {
-    std::istringstream in(input);
-    std::ostringstream out, err;
-    const int status = cli::runCli(args, in, out, err);
-    return {status, out.str(), err.str()};
-}
+CliRun run(const std::vector<std::string>& args, const std::string& input) { return runCalc(args, input); }
 
 // Rates that differ from a new store's, so a test can tell where a figure came from.
 const SetupRecord kStored = [] {
@@ -227,8 +218,18 @@ TEST_F(CliTest, RefusesBadInputsNamingTheKey) {
         {"monthly", R"({"start_date":"10/04/2008","end_date":"05/04/2008"})",
          "The Start date entered must be before the End date", "start_date"},
         {"monthly", R"({"start_date":"2008-02-29"})", between + "01/03/2008 and 28/02/2009", "start_date"},
-        {"monthly", R"({"start_date":"31/04/2008"})", R"("start_date" must be a date, "dd/mm/yyyy" or "yyyy-mm-dd")",
+        {"monthly", R"({"start_date":"31/04/2008"})", R"("start_date" names a day that does not exist: 31/04/2008)",
          "start_date"},
+        {"monthly", R"({"end_date":"2008-02-30"})", R"("end_date" names a day that does not exist: 2008-02-30)",
+         "end_date"},
+        {"monthly", R"({"end_date":"30-02-2008"})", R"("end_date" must be a date, "dd/mm/yyyy" or "yyyy-mm-dd")",
+         "end_date"},
+        {"weekly", R"({"remuneration":1e307})", R"("remuneration" must be between 0 and 9999999.99)", "remuneration"},
+        {"annual", R"({"age":1e309})", R"("age" must be between 0 and 999)", "age"},
+        {"monthly", R"({"remuneration":-1e309})", R"("remuneration" must be a finite number)", "remuneration"},
+        {"scale", R"({"taxable_income": 1e400})", R"("taxable_income" must be a finite number)", "taxable_income"},
+        {"annual", R"({"age":40,"remuneration":1000,"age":41})", R"(The key "age" is given twice)", "age"},
+        {"scale", R"({"":1})", R"(Unknown key ""; scale takes: taxable_income)", ""},
         {"monthly", R"({"end_date":39538})", R"("end_date" must be a date, "dd/mm/yyyy" or "yyyy-mm-dd")",
          "end_date"},
         {"annual", R"({"start_date":"01/06/2008","end_date":"31/05/2008"})", between + "01/06/2008 and 28/02/2009",
@@ -274,7 +275,7 @@ TEST_F(CliTest, JsonLinesAnswerLineForLineAndGoOnAfterABadLine) {
     EXPECT_EQ(error(1).rfind("The line cannot be read as JSON: ", 0), 0u) << out[1];
     EXPECT_EQ(out[2], "");
     EXPECT_EQ(error(3), "The Start and End dates entered must be for the same Month");
-    EXPECT_EQ(error(4).rfind("The line cannot be read as JSON: number overflow", 0), 0u) << out[4];
+    EXPECT_EQ(out[4], R"({"error":"\"remuneration\" must be at most 99999999","key":"remuneration"})");
     EXPECT_EQ(error(5).rfind("The line cannot be read as JSON: ", 0), 0u) << out[5];  // not UTF-8
     EXPECT_EQ(json::parse(out[6])["uif_employee"], 150);  // capped at the stored limit of 10 000
 }
@@ -348,14 +349,15 @@ TEST_F(CliTest, SettingsStoreIsReadOnceAndOnlyWhenNeeded) {
     file.close();
     const std::string dir = damaged.path().toStdString();
 
+    // Rates that cannot be read fail the call, said once, rather than give
+    // figures from the default rates.
     const CliRun r = run({"daily", "--format", "jsonl", "--data-dir", dir},
                       "{\"remuneration\":400}\n{\"remuneration\":500}\n{\"remuneration\":600}\n");
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
-    EXPECT_EQ(r.err.rfind("nettar-calc: warning: ", 0), 0u) << r.err;
-    const SetupRecord defaults;
-    EXPECT_EQ(json::parse(r.out.substr(0, r.out.find('\n')))["uif_employee"].get<double>(),
-              400 * defaults.EmployeeUIF / 100);
+    EXPECT_EQ(r.err.rfind("nettar-calc: The contribution rates could not be read from the settings database ", 0), 0u)
+        << r.err;
 
     const CliRun allGiven = run({"daily", "--data-dir", dir},
                              R"({"employee_uif_pct":1,"employer_uif_pct":1,"skills_levy_pct":1,"uif_monthly_limit":1})");
@@ -380,7 +382,7 @@ TEST_F(CliTest, CallsThatCannotRun) {
         {{"scale", "--input", missing}, "{}", "cannot read the input file"},
         {{"scale", "--input", dataDir}, "{}", "cannot read the input file"},
         {{"scale"}, "{\"taxable_income\": 1", "the input cannot be read as JSON"},
-        {{"scale"}, "{\"taxable_income\": 1e400}", "the input cannot be read as JSON: number overflow"},
+        {{"scale"}, "[1e400]", "the input cannot be read as JSON: number overflow"},
         {{"monthly", "--format", "csv"}, "age,\"open\n40,1\n", "the input is not CSV: unterminated quoted field"},
         {{"monthly", "--format", "csv"}, "", "there is no header row"},
         {{"monthly", "--format", "csv"}, "age,age\n1,2\n", "the header names the key \"age\" twice"},
