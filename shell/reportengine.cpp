@@ -19,6 +19,7 @@
 
 #include "engine/numbers.h"
 #include "storage/appcontext.h"
+#include "storage/privatefile.h"
 #include "shell/messages.h"
 #include "shell/reportwindow.h"
 
@@ -54,6 +55,8 @@ void showProblem(QWidget* parent, const QString& text) {
 // to print to), else the system's default.
 QString printOnPrinter(const QString& html, const QString& documentName, const AppContext::PrinterChoice& chosen) {
     if (!chosen.outputFile.isEmpty()) {
+        // The printer writes into the file it finds, keeping its permissions.
+        createPrivateFile(chosen.outputFile);
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(chosen.outputFile);
@@ -222,6 +225,7 @@ QString exportReportPdf(const QString& html, const QString& path, const QString&
     };
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return failed(file.errorString());
+    restrictToOwner(file);  // a payslip in a PDF is as private as the print database
     bool painted = false;
     {
         QPdfWriter writer(&file);

@@ -67,6 +67,7 @@ private slots:
     void okWithARefusedEntryDoesNothing();
     void failedSaveIsReportedAndThePanelValuesStayInUse();
     void damagedStoreStillOpensWithTheDefaultRates();
+    void storedRateOutsideItsRangeIsNamedWithItsValue();
     void printPanelVariants_data();
     void printPanelVariants();
     void printButtonsSetDestinationAndLanguageAndRunUnderTheHourglass_data();
@@ -264,6 +265,24 @@ void PanelsTest::damagedStoreStillOpensWithTheDefaultRates() {
     QVERIFY(messages_->last()->text.contains(QDir::toNativeSeparators(settingsPath())));
     QCOMPARE(panel->field(QStringLiteral("numEmpEUIF"))->value(), 1.0);
     QCOMPARE(panel->field(QStringLiteral("numUIFLimit"))->value(), 12478.0);
+}
+
+void PanelsTest::storedRateOutsideItsRangeIsNamedWithItsValue() {
+    // A store edited by hand, or by another program: a negative UIF rate.
+    SetupRecord stored;
+    stored.EmployeeUIF = -50;
+    stored.EmployerUIF = 2;
+    QCOMPARE(SettingsStore(settingsPath()).save(stored, SetupFields::TaxWindow), QString());
+    Window w;
+    auto* panel = new SetupPanel(SetupFields::TaxWindow, *context_, &w.form);
+    const SetupRecord loaded = panel->load();
+    QCOMPARE(loaded.EmployeeUIF, SetupRecord{}.EmployeeUIF);  // the default, not -50
+    QCOMPARE(loaded.EmployerUIF, 2.0);
+    QCOMPARE(messages_->shown.size(), 1);
+    const QString text = messages_->last()->text;
+    QVERIFY2(text.contains(QStringLiteral("EmployeeUIF = -50")), qPrintable(text));
+    QVERIFY2(text.contains(QDir::toNativeSeparators(settingsPath())), qPrintable(text));
+    QCOMPARE(panel->field(QStringLiteral("numEmpEUIF"))->value(), 1.0);
 }
 
 void PanelsTest::printPanelVariants_data() {

@@ -126,6 +126,7 @@ private slots:
     void layoutRendersToPdfWithTheRecordsLabelsAndFigures();
     void sharedPartsCanBeReplacedForEveryReport();
     void reportWindowOpensWithTheTitleAndExports();
+    void reportFilesAreTheOwnersOnly();
     void launchFailuresAreReported_data();
     void launchFailuresAreReported();
 
@@ -410,6 +411,29 @@ void ReportsTest::reportWindowOpensWithTheTitleAndExports() {
     window->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(window.isNull());
+}
+
+// An exported PDF and a print to a file hold the employee's pay, as the print
+// database does: readable by their owner only (Linux).
+void ReportsTest::reportFilesAreTheOwnersOnly() {
+#ifdef Q_OS_WIN
+    QSKIP("Windows keeps the permissions of the folder the file is put in");
+#else
+    QVERIFY(WritePrintRecord(*context_, nullptr, QStringLiteral("IRP5Mon"), monthlyRecord("Jan")));
+    const PreparedReport report = prepareReport(*context_, QStringLiteral("\\Monthly.rpt"));
+    QCOMPARE(report.error, QString());
+    const QString exported = dir_->filePath(QStringLiteral("Exported.pdf"));
+    QCOMPARE(exportReportPdf(report.html, exported), QString());
+    const QString printed = dir_->filePath(QStringLiteral("Printed.pdf"));
+    context_->printer.outputFile = printed;
+    QVERIFY(LaunchReport(*context_, nullptr, QStringLiteral("\\Monthly.rpt"), {}, ReportDestination::Printer));
+
+    const auto others = QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
+    for (const QString& file : {exported, printed, context_->printDbPath()}) {
+        QVERIFY2(QFileInfo(file).size() > 0, qPrintable(file));
+        QVERIFY2((QFile::permissions(file) & others) == QFile::Permissions(), qPrintable(file));
+    }
+#endif
 }
 
 void ReportsTest::launchFailuresAreReported_data() {
