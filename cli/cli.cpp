@@ -50,7 +50,8 @@ const char* const kUsage =
     "  --list           the calculators with their input, settings and result keys\n"
     "\n"
     "A key left out takes the window's start value; a settings key left out takes the value in\n"
-    "the settings store. Dates are \"dd/mm/yyyy\" or \"yyyy-mm-dd\".\n"
+    "the settings store, which is only read (without one, the default rates). A store that cannot\n"
+    "be read or holds a rate out of range stops the call. Dates are \"dd/mm/yyyy\" or \"yyyy-mm-dd\".\n"
     "Exit status: 0 all calculated, 1 at least one input refused, 2 the call could not run.\n";
 
 enum class Format { Json, Jsonl, Csv, Text };
@@ -424,16 +425,20 @@ private:
         ParsedRecord out;
         std::vector<std::unordered_set<std::string>> seen;  // the keys of each open object
         std::string topKey;
+        bool record = false;  // the text is an object, so its keys are input keys
         const auto follow = [&](int depth, json::parse_event_t event, json& parsed) {
             switch (event) {
-            case json::parse_event_t::object_start: seen.emplace_back(); break;
+            case json::parse_event_t::object_start:
+                if (depth == 0) record = true;
+                seen.emplace_back();
+                break;
             case json::parse_event_t::object_end:
                 if (!seen.empty()) seen.pop_back();
                 break;
             case json::parse_event_t::key: {
                 const std::string& key = parsed.get_ref<const std::string&>();
                 if (depth == 1) topKey = key;
-                if (!seen.empty() && !seen.back().insert(key).second) throw Duplicate{key};
+                if (record && !seen.empty() && !seen.back().insert(key).second) throw Duplicate{key};
                 break;
             }
             default: break;
@@ -446,7 +451,7 @@ private:
             out.duplicate.emplace(topKey, d.inner);
         } catch (const json::out_of_range& e) {
             constexpr int NumberOverflow = 406;
-            if (e.id != NumberOverflow || seen.empty() || topKey.empty()) throw;
+            if (e.id != NumberOverflow || !record || seen.empty() || topKey.empty()) throw;
             const std::string what = e.what();
             const auto token = what.find("parsing '");
             out.overflow.emplace(topKey, token != std::string::npos && what.compare(token + 9, 1, "-") == 0);

@@ -89,6 +89,9 @@ TEST_F(Input, AKeyGivenTwiceIsRefusedInEveryFormat) {
          "{\"scale_tax\":0.18,\"net_tax\":0}\n"
          R"({"error":"The key \"taxable_income\" is given twice","key":"taxable_income"})" "\n"},
         {"csv", "taxable_income,taxable_income\n1,2\n", 2, "nettar-calc: the header names the key \"taxable_income\" twice\n"},
+        // not a record at all, whatever its inner objects hold
+        {"json", R"([{"taxable_income":1,"taxable_income":2}])", 1,
+         R"({"error":"The input must be a JSON object of inputs"})" "\n"},
     };
     for (const Case& c : cases) {
         const CliRun r = calc("scale", c.input, c.format);
