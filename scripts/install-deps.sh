@@ -9,6 +9,12 @@ packages=(
     nlohmann-json3-dev libkainjow-mustache-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-dejavu-core poppler-utils jq
+    # the fuzz targets (scripts/fuzz.sh): Clang, and its libFuzzer and
+    # sanitizer runtimes, which clang only recommends
+    clang libclang-rt-14-dev
+    # the .deb (scripts/package.sh): CPack finds the libraries the programs
+    # link with `file` and dpkg-shlibdeps (dpkg-dev, from build-essential)
+    file
 )
 
 missing=()
