@@ -201,7 +201,7 @@ std::string choiceList(const FieldSpec& f) {
     while (start <= words.size()) {
         const auto bar = words.find('|', start);
         const std::string w = words.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
-        s += (s.empty() ? "" : ", ") + inQuotes(w);
+        if (!w.empty()) s += (s.empty() ? "" : ", ") + inQuotes(w);
         if (bar == std::string::npos) break;
         start = bar + 1;
     }
@@ -213,7 +213,9 @@ std::optional<double> choiceIndex(const FieldSpec& f, std::string_view word) {
     std::size_t start = 0;
     for (int index = 0;; ++index) {
         const auto bar = words.find('|', start);
-        if (words.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start) == word)
+        // An empty word is a code the window holds that has no word of its own.
+        if (!word.empty() &&
+            words.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start) == word)
             return index;
         if (bar == std::string_view::npos) return std::nullopt;
         start = bar + 1;

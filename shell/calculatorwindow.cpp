@@ -160,36 +160,48 @@ QWidget* CalculatorWindow::makeInput(std::size_t i, const FieldSpec& f) {
         return box;
     }
     case FieldSpec::Kind::Choice: {
-        // Check boxes that act as one choice: ticking one clears the others,
-        // clearing the ticked one leaves word 0 (neither).
+        // Check boxes that act as one choice: ticking one clears the others.
+        // Unticking the ticked box of a captioned pair ticks the other one;
+        // otherwise it leaves word 0 (neither).
         auto* group = new QWidget(fieldsArea_);
         group->setObjectName(control);
         auto* row = new QHBoxLayout(group);
         row->setContentsMargins(0, 0, 0, 0);
         if (*f.label) row->addWidget(makeLabel(q(f.label), group));
         const QStringList words = choiceWords(f);
+        const QStringList captions = f.choiceCaptions ? q(f.choiceCaptions).split(u'|') : words;
         QList<QCheckBox*> boxes;
         for (int w = 0; w < words.size(); ++w) {
-            if (words[w].isEmpty()) {
+            const QString caption = w < captions.size() ? captions[w] : QString();
+            if (caption.isEmpty()) {
                 boxes.push_back(nullptr);
                 continue;
             }
-            auto* box = new QCheckBox(words[w], group);
+            auto* box = new QCheckBox(caption, group);
             box->setObjectName(control + QString::number(w));
             box->setChecked(static_cast<int>(calculation_->number(i)) == w && w > 0);
             row->addWidget(box);
             boxes.push_back(box);
         }
         row->addStretch(1);
+        QList<QCheckBox*> shown;
+        for (QCheckBox* box : boxes)
+            if (box) shown.push_back(box);
+        const bool pair = f.choiceCaptions && shown.size() == 2;
         for (int w = 0; w < boxes.size(); ++w) {
             if (!boxes[w]) continue;
-            connect(boxes[w], &QCheckBox::toggled, this, [this, i, w, boxes](bool on) {
+            connect(boxes[w], &QCheckBox::toggled, this, [this, i, w, boxes, shown, pair](bool on) {
                 if (on) {
-                    for (QCheckBox* other : boxes)
-                        if (other && other != boxes[w]) other->setChecked(false);
+                    // Stored first, so the boxes unticked below see they no
+                    // longer hold the choice.
                     calculation_->setNumber(i, w);
+                    for (QCheckBox* other : shown)
+                        if (other != boxes[w]) other->setChecked(false);
                 } else if (static_cast<int>(calculation_->number(i)) == w) {
-                    calculation_->setNumber(i, 0);
+                    if (pair)
+                        shown[shown[0] == boxes[w] ? 1 : 0]->setChecked(true);
+                    else
+                        calculation_->setNumber(i, 0);
                 }
             });
         }
