@@ -1,6 +1,7 @@
 #include "windowtable.h"
 
 #include "app/placeholderform.h"
+#include "benefits/housingwindows.h"
 #include "employee_tax/taxwindows.h"
 #include "shell/calculatorwindow.h"
 
@@ -29,13 +30,13 @@ WindowTable nettarWindowTable() {
         {"frmDaily", "Daily", "mnuTaxCalc", "mnuDaily", "&Daily", Stay, "daily",
          [](AppContext& c) -> CalculatorForm* { return createDailyWindow(c); }},
         {"frmCompCar", "Company Motor Vehicle", "mnuCarCalcs", "mnuCompCar", "&Company car", Cascade, "company-car",
-         placeholderFor("Company Motor Vehicle")},
+         [](AppContext& c) -> CalculatorForm* { return createCompanyCarWindow(c); }},
         {"frmCarAll1", "Travel Allowance", "mnuCarCalcs", "mnuCarAll1", "Car Allowance", Cascade, "travel-allowance",
          placeholderFor("Travel Allowance")},
         {"frmCarComparison", "Car Comparison", "mnuCarCalcs", "mnuCarComparison", "Car Comparison", Cascade,
          "car-comparison", placeholderFor("Car Comparison")},
         {"frmCompHouse", "Company House", "mnuCompHouse", "", "", Cascade, "company-house",
-         placeholderFor("Company House")},
+         [](AppContext& c) -> CalculatorForm* { return createCompanyHouseWindow(c); }},
         {"frmNettarMon", "Nettar : Monthly Calculation", "mnuNettar", "mnuNettarMon", "&Monthly", Cascade,
          "nettar-monthly", placeholderFor("Nettar : Monthly Calculation")},
         {"frmNettarAnn", "Nettar : Annual Calculation", "mnuNettar", "mnuNettarAnn", "&Annual", Cascade,
