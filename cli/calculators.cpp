@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "benefits/companycar.h"
+#include "benefits/companyhouse.h"
 #include "employee_tax/annual.h"
 #include "employee_tax/daily.h"
 #include "employee_tax/monthly.h"
@@ -99,6 +101,14 @@ const Row kRows[] = {
      makeCalculation<MonthlyModel>},
     {"weekly", "Weekly: the tax to deduct from a week's pay, with UIF and SDL", makeCalculation<WeeklyModel>},
     {"daily", "Daily: the tax to deduct from a day's pay, with UIF and SDL", makeCalculation<DailyModel>},
+    {"company-car",
+     "Company Motor Vehicle: the taxable value of the use of a company car for a number of months, for a first and "
+     "a second car",
+     makeCalculation<CompanyCarModel>},
+    {"company-house",
+     "Company House: the taxable value of housing from the employer, by the salary above R20 000, furnishing, "
+     "power and rooms, less the rent paid",
+     makeCalculation<CompanyHouseModel>},
 };
 
 // The settings keys of each use of the Setup record, in record order.
