@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -28,6 +29,15 @@ QString q(const char* s) { return QString::fromUtf8(s); }
 void setPeriodMessage(CalculatorWindow* w) {
     w->numberField("months")->setRangeMessage(
         [] { return Message{q(PeriodOfUseTitle), q(PeriodOfUseMessage), Message::Icon::Stop}; });
+}
+
+// A caption behind field `key` ("months", "p.a."), in the column beside it.
+void addCaptionBehind(CalculatorWindow* w, const char* key, const char* caption) {
+    QWidget* field = w->input(key);
+    auto* grid = qobject_cast<QGridLayout*>(field->parentWidget()->layout());
+    int row = 0, column = 0, rows = 0, columns = 0;
+    grid->getItemPosition(grid->indexOf(field), &row, &column, &rows, &columns);
+    grid->addWidget(makeLabel(q(caption), field->parentWidget()), row, column + columns);
 }
 
 // The two boxes of choice `key` take the window's own control names.
@@ -125,6 +135,7 @@ CalculatorWindow* createCompanyCarWindow(AppContext& context, QWidget* parent) {
         context, {"frmCompCar", "Company Motor Vehicle", PrintPanel::Variant::VehicleHousing, "Text2"},
         makeSharedCalculation<CompanyCarModel>(context.state.CompanyCarRecord), parent);
     setPeriodMessage(w);
+    addCaptionBehind(w, "months", "months");
     nameBoxes(w, "fuel_paid_by", "Check1", "Check2");
     nameBoxes(w, "maintenance_paid_by", "Check3", "Check4");
     new CompanyCarKeys(w);
@@ -137,6 +148,9 @@ CalculatorWindow* createCompanyHouseWindow(AppContext& context, QWidget* parent)
     auto* w = new CalculatorWindow(context, {"frmCompHouse", "Company House", PrintPanel::Variant::VehicleHousing, "Text2"},
                                    makeSharedCalculation<CompanyHouseModel>(context.state.CompanyHouseRecord), parent);
     setPeriodMessage(w);
+    addCaptionBehind(w, "salary", "p.a.");
+    addCaptionBehind(w, "rent", "p.a.");
+    addCaptionBehind(w, "months", "months.");
     nameBoxes(w, "furnishing", "Check1", "Check2");
     nameBoxes(w, "power_paid_by", "Check3", "Check4");
     new FocusOnActivation(w, w->numberField("salary"));
