@@ -343,4 +343,39 @@ void CalculatorWindow::fitToContents() {
     }
 }
 
+// ------------------------------------------------------- window kinds' own
+
+void CalculatorWindow::setInputEnabled(std::string_view key, bool enabled) {
+    const std::size_t i = calculation_->inputIndex(key);
+    auto* grid = static_cast<QGridLayout*>(fieldsArea_->layout());
+    for (int column = 0; column < grid->columnCount(); ++column)
+        if (QLayoutItem* item = grid->itemAtPosition(inputRows_[i], column); item && item->widget())
+            item->widget()->setEnabled(enabled);
+}
+
+QLabel* CalculatorWindow::inputCaption(std::string_view key) const {
+    const FieldSpec& f = calculation_->inputs()[calculation_->inputIndex(key)];
+    return fieldsArea_->findChild<QLabel*>(QStringLiteral("lbl_") + q(f.control));
+}
+
+NumberField* CalculatorWindow::takeResultField(std::string_view key) {
+    const std::size_t i = calculation_->resultIndex(key);
+    NumberField* field = results_[i];
+    if (!field) return nullptr;
+    const ResultSpec& r = calculation_->results()[i];
+    if (!r.besideInput)
+        delete fieldsArea_->findChild<QLabel*>(QStringLiteral("lbl_") + q(r.control));
+    fieldsArea_->layout()->removeWidget(field);
+    return field;
+}
+
+void CalculatorWindow::addPanel(QWidget* panel) {
+    auto* grid = static_cast<QGridLayout*>(fieldsArea_->layout());
+    grid->addWidget(panel, grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+void CalculatorWindow::showInputs() {
+    for (std::size_t i = 0; i < inputs_.size(); ++i) showInput(i);
+}
+
 }  // namespace nettar
