@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "benefits/carcomparison.h"
+#include "benefits/travelallowance.h"
 #include "employee_tax/annual.h"
 #include "employee_tax/daily.h"
 #include "employee_tax/monthly.h"
@@ -99,6 +101,14 @@ const Row kRows[] = {
      makeCalculation<MonthlyModel>},
     {"weekly", "Weekly: the tax to deduct from a week's pay, with UIF and SDL", makeCalculation<WeeklyModel>},
     {"daily", "Daily: the tax to deduct from a day's pay, with UIF and SDL", makeCalculation<DailyModel>},
+    {"travel-allowance",
+     "Travel Allowance: the deduction claimed against a travel allowance, by the deemed-cost table or from the "
+     "actual costs when accurate records are kept",
+     makeCalculation<TravelAllowanceModel>},
+    {"car-comparison",
+     "Car Comparison: the tax with a company car (first and second car) beside the tax with a travel allowance "
+     "less its deduction claim",
+     makeCalculation<CarComparisonModel>},
 };
 
 // The settings keys of each use of the Setup record, in record order.
