@@ -227,7 +227,7 @@ private:
         panels_->setObjectName(QStringLiteral("panels"));
         panels_->addWidget(deemedCostPanel());
         panels_->addWidget(recordsKeptPanel());
-        w_->addPanel(panels_);
+        w_->addPanelBeside(panels_);
     }
 
     QWidget* deemedCostPanel() {

@@ -348,7 +348,9 @@ void CalculatorWindow::fitToContents() {
 void CalculatorWindow::setInputEnabled(std::string_view key, bool enabled) {
     const std::size_t i = calculation_->inputIndex(key);
     auto* grid = static_cast<QGridLayout*>(fieldsArea_->layout());
-    for (int column = 0; column < grid->columnCount(); ++column)
+    // caption, unit, field, a result beside it; not a panel beside the rows
+    constexpr int RowColumns = 4;
+    for (int column = 0; column < RowColumns; ++column)
         if (QLayoutItem* item = grid->itemAtPosition(inputRows_[i], column); item && item->widget())
             item->widget()->setEnabled(enabled);
 }
@@ -372,6 +374,13 @@ NumberField* CalculatorWindow::takeResultField(std::string_view key) {
 void CalculatorWindow::addPanel(QWidget* panel) {
     auto* grid = static_cast<QGridLayout*>(fieldsArea_->layout());
     grid->addWidget(panel, grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+void CalculatorWindow::addPanelBeside(QWidget* panel) {
+    auto* grid = static_cast<QGridLayout*>(fieldsArea_->layout());
+    const int column = grid->columnCount();
+    grid->setColumnMinimumWidth(column, fieldsArea_->fontMetrics().averageCharWidth() * 3);  // a gutter
+    grid->addWidget(panel, 0, column + 1, static_cast<int>(inputs_.size()), 1, Qt::AlignTop);
 }
 
 void CalculatorWindow::showInputs() {

@@ -110,6 +110,9 @@ public:
     NumberField* takeResultField(std::string_view key);
     // A widget of the window kind's below the results, across the columns.
     void addPanel(QWidget* panel);
+    // A widget of the window kind's to the right of the fields, beside the
+    // rows of the inputs (a window that would otherwise grow too tall).
+    void addPanelBeside(QWidget* panel);
     // Shows every stored input in its field again, after the stored inputs
     // changed outside the window (the shared state).
     void showInputs();

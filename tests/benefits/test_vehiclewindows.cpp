@@ -167,6 +167,7 @@ void VehicleWindowsTest::modesEnableTheirFieldsAndShowTheirPanel() {
     const auto state = [&](bool kept) {
         QCOMPARE(noPanel->isVisible(), !kept);
         QCOMPARE(yesPanel->isVisible(), kept);
+        QVERIFY((kept ? yesPanel : noPanel)->isEnabled());  // results are never greyed with the fields
         QCOMPARE(w->findChild<QLabel*>("lblIfKept")->isVisible(), !kept);
         QCOMPARE(w->findChild<QWidget*>("silgEdit12")->isVisible(), !kept);
         QCOMPARE(w->findChild<QWidget*>("silgEdit14")->isVisible(), kept);  // covers the period
