@@ -75,6 +75,7 @@ private slots:
     void modesEnableTheirFieldsAndShowTheirPanel();
     void singlePaymentRefusesTheSecondAmount();
     void escapePutsBackTheEntryValue();
+    void anEndBeforeTheStartIsRefused();
     void inputsOutliveTheWindowUntilInitialiseAll();
     void travelAllowancePrintsTheLayoutOfItsMode();
     void comparisonExamples();
@@ -249,6 +250,21 @@ void VehicleWindowsTest::escapePutsBackTheEntryValue() {
     type(w->textField("description"), "Polo");
     QTest::keyClick(w->textField("description"), Qt::Key_Escape);
     QCOMPARE(context_->state.CarDescription, std::string("Golf"));
+}
+
+void VehicleWindowsTest::anEndBeforeTheStartIsRefused() {
+    CalculatorWindow* w = travelAllowance();
+    type(w->dateField("start_date"), "01/06/2008");
+    QTest::keyClick(w->dateField("start_date"), Qt::Key_Return);
+    QCOMPARE(shown(w, "silgEdit12"), QStringLiteral("273"));
+    type(w->dateField("end_date"), "31/05/2008");
+    QTest::keyClick(w->dateField("end_date"), Qt::Key_Return);
+    QCOMPARE(messages_->shown.size(), 1);
+    QCOMPARE(messages_->last()->title, QStringLiteral("Incorrect Date"));
+    QCOMPARE(messages_->last()->text, QStringLiteral("The date entered is not correct please enter a date between "
+                                                     "01/06/2008 and 28/02/2009"));
+    QCOMPARE(w->dateField("end_date")->text(), QStringLiteral("28/02/2009"));
+    QCOMPARE(QApplication::focusWidget(), w->input("end_date"));
 }
 
 // The inputs live in the shared state: back on reopening (the dates excepted,
