@@ -264,15 +264,13 @@ bool CalculatorWindow::Calculate() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const std::optional<CheckFailure> failure = calculation_->calculate();
     QApplication::restoreOverrideCursor();
-    if (failure) {
-        reportFailure(*failure);
-        calculating_ = false;
-        return false;
-    }
+    // A refusal may have cleared results too (a salary package that stops
+    // early shows no figures that do not belong to its inputs).
     for (std::size_t i : calculation_->changedInputs()) showInput(i);
     showResults();
+    if (failure) reportFailure(*failure);
     calculating_ = false;
-    return true;
+    return !failure;
 }
 
 void CalculatorWindow::reportFailure(const CheckFailure& failure) {
