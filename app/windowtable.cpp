@@ -2,6 +2,7 @@
 
 #include "app/placeholderform.h"
 #include "benefits/housingwindows.h"
+#include "benefits/vehiclewindows.h"
 #include "employee_tax/taxwindows.h"
 #include "shell/calculatorwindow.h"
 
@@ -32,9 +33,9 @@ WindowTable nettarWindowTable() {
         {"frmCompCar", "Company Motor Vehicle", "mnuCarCalcs", "mnuCompCar", "&Company car", Cascade, "company-car",
          [](AppContext& c) -> CalculatorForm* { return createCompanyCarWindow(c); }},
         {"frmCarAll1", "Travel Allowance", "mnuCarCalcs", "mnuCarAll1", "Car Allowance", Cascade, "travel-allowance",
-         placeholderFor("Travel Allowance")},
+         [](AppContext& c) -> CalculatorForm* { return createTravelAllowanceWindow(c); }},
         {"frmCarComparison", "Car Comparison", "mnuCarCalcs", "mnuCarComparison", "Car Comparison", Cascade,
-         "car-comparison", placeholderFor("Car Comparison")},
+         "car-comparison", [](AppContext& c) -> CalculatorForm* { return createCarComparisonWindow(c); }},
         {"frmCompHouse", "Company House", "mnuCompHouse", "", "", Cascade, "company-house",
          [](AppContext& c) -> CalculatorForm* { return createCompanyHouseWindow(c); }},
         {"frmNettarMon", "Nettar : Monthly Calculation", "mnuNettar", "mnuNettarMon", "&Monthly", Cascade,

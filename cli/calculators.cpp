@@ -2,8 +2,10 @@
 
 #include <stdexcept>
 
+#include "benefits/carcomparison.h"
 #include "benefits/companycar.h"
 #include "benefits/companyhouse.h"
+#include "benefits/travelallowance.h"
 #include "employee_tax/annual.h"
 #include "employee_tax/daily.h"
 #include "employee_tax/monthly.h"
@@ -101,10 +103,18 @@ const Row kRows[] = {
      makeCalculation<MonthlyModel>},
     {"weekly", "Weekly: the tax to deduct from a week's pay, with UIF and SDL", makeCalculation<WeeklyModel>},
     {"daily", "Daily: the tax to deduct from a day's pay, with UIF and SDL", makeCalculation<DailyModel>},
+    {"travel-allowance",
+     "Travel Allowance: the deduction claimed against a travel allowance, by the deemed-cost table or from the "
+     "actual costs when accurate records are kept",
+     makeCalculation<TravelAllowanceModel>},
     {"company-car",
      "Company Motor Vehicle: the taxable value of the use of a company car for a number of months, for a first and "
      "a second car",
      makeCalculation<CompanyCarModel>},
+    {"car-comparison",
+     "Car Comparison: the tax with a company car (first and second car) beside the tax with a travel allowance "
+     "less its deduction claim",
+     makeCalculation<CarComparisonModel>},
     {"company-house",
      "Company House: the taxable value of housing from the employer, by the salary above R20 000, furnishing, "
      "power and rooms, less the rent paid",

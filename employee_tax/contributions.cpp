@@ -14,6 +14,18 @@ double periodTaxable(const EmployeeTaxInput& in, double taxableTravelAllowance, 
            in.retirementAnnuity;
 }
 
+PeriodTaxResult periodScaleTax(const EmployeeTaxInput& in, double periodsInYear) {
+    PeriodTaxResult r;
+    r.medicalAid = medicalAidUsed(in);
+    r.taxableTravelAllowance = in.travelAllowance * TaxableTravelShare;
+    // (a product is the same whichever factor comes first)
+    r.annual = periodsInYear * periodTaxable(in, r.taxableTravelAllowance, r.medicalAid);
+    r.taxWithBonus = scaleTax(r.annual + in.bonus);
+    r.taxWithoutBonus = scaleTax(r.annual);
+    r.rebate = rebateForAge(in.age);
+    return r;
+}
+
 ContributionsResult ContributionsCalc(const EmployeeTaxInput& in, const SetupRecord& settings,
                                       double uifLimitOfPeriod) {
     const double base = in.remuneration + in.bonus + TaxableTravelShare * in.travelAllowance;

@@ -45,6 +45,12 @@ struct PeriodTaxResult {
     double medicalAid = 0;  // the medical aid used: 0 under 65
 };
 
+// The common steps of the weekly and daily calculations: the medical aid
+// used, the taxable travel allowance, the period's taxable income made a year
+// (x `periodsInYear`), the scale tax with and without the bonus and the
+// rebate. The tax deduction is left to the caller.
+PeriodTaxResult periodScaleTax(const EmployeeTaxInput& input, double periodsInYear);
+
 struct ContributionsResult {
     double uifEmployee = 0;
     double uifEmployer = 0;

@@ -24,14 +24,7 @@ std::span<const ResultField<DailyModel>> DailyModel::results() { return kResults
 double dailyUifLimit(double uifMonthlyLimit) { return (uifMonthlyLimit * 12) / kUifDays; }
 
 DailyResult DailyCalc(const DailyInput& in) {
-    DailyResult r;
-    r.medicalAid = medicalAidUsed(in);
-    r.taxableTravelAllowance = in.travelAllowance * TaxableTravelShare;
-    const double dailyTaxable = periodTaxable(in, r.taxableTravelAllowance, r.medicalAid);
-    r.annual = dailyTaxable * kTaxDays;
-    r.taxWithBonus = scaleTax(r.annual + in.bonus);
-    r.taxWithoutBonus = scaleTax(r.annual);
-    r.rebate = rebateForAge(in.age);
+    DailyResult r = periodScaleTax(in, kTaxDays);
     const double deduction = (r.taxWithoutBonus - r.rebate) / kTaxDays + (r.taxWithBonus - r.taxWithoutBonus);
     r.taxDeduction = deduction < 0 ? 0.0 : deduction;
     return r;

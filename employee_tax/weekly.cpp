@@ -32,15 +32,9 @@ std::span<const ResultField<WeeklyModel>> WeeklyModel::results() { return kResul
 double weeklyUifLimit(double uifMonthlyLimit) { return (uifMonthlyLimit * 12) / kWeeksInYear; }
 
 WeeklyResult WeeklyCalc(const WeeklyInput& in) {
-    WeeklyResult r;
-    r.medicalAid = medicalAidUsed(in);
-    r.taxableTravelAllowance = in.travelAllowance * TaxableTravelShare;
-    const double weeklyTaxable = periodTaxable(in, r.taxableTravelAllowance, r.medicalAid);
     const double normalDays = in.normalDays, weekDays = in.weekDays;
-    r.annual = (kWeeksInYear * (normalDays / weekDays)) * weeklyTaxable;
-    r.taxWithBonus = scaleTax(r.annual + in.bonus);
-    r.taxWithoutBonus = scaleTax(r.annual);
-    r.rebate = rebateForAge(in.age);
+    // A short week is grossed up to a normal week before it becomes a year.
+    WeeklyResult r = periodScaleTax(in, kWeeksInYear * (normalDays / weekDays));
     const double deduction = (((r.taxWithoutBonus - r.rebate) / kWeeksInYear) * weekDays) / normalDays +
                              (r.taxWithBonus - r.taxWithoutBonus);
     r.taxDeduction = deduction < 0 ? 0.0 : deduction;

@@ -276,15 +276,13 @@ bool CalculatorWindow::Calculate() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const std::optional<CheckFailure> failure = calculation_->calculate();
     QApplication::restoreOverrideCursor();
-    if (failure) {
-        reportFailure(*failure);
-        calculating_ = false;
-        return false;
-    }
+    // A refusal may have cleared results too (a salary package that stops
+    // early shows no figures that do not belong to its inputs).
     for (std::size_t i : calculation_->changedInputs()) showInput(i);
     showResults();
+    if (failure) reportFailure(*failure);
     calculating_ = false;
-    return true;
+    return !failure;
 }
 
 void CalculatorWindow::reportFailure(const CheckFailure& failure) {
@@ -353,6 +351,50 @@ void CalculatorWindow::fitToContents() {
         sub->adjustSize();
         keepInside(sub);
     }
+}
+
+// ------------------------------------------------------- window kinds' own
+
+void CalculatorWindow::setInputEnabled(std::string_view key, bool enabled) {
+    const std::size_t i = calculation_->inputIndex(key);
+    auto* grid = static_cast<QGridLayout*>(fieldsArea_->layout());
+    // caption, unit, field, a result beside it; not a panel beside the rows
+    constexpr int RowColumns = 4;
+    for (int column = 0; column < RowColumns; ++column)
+        if (QLayoutItem* item = grid->itemAtPosition(inputRows_[i], column); item && item->widget())
+            item->widget()->setEnabled(enabled);
+}
+
+QLabel* CalculatorWindow::inputCaption(std::string_view key) const {
+    const FieldSpec& f = calculation_->inputs()[calculation_->inputIndex(key)];
+    return fieldsArea_->findChild<QLabel*>(QStringLiteral("lbl_") + q(f.control));
+}
+
+NumberField* CalculatorWindow::takeResultField(std::string_view key) {
+    const std::size_t i = calculation_->resultIndex(key);
+    NumberField* field = results_[i];
+    if (!field) return nullptr;
+    const ResultSpec& r = calculation_->results()[i];
+    if (!r.besideInput)
+        delete fieldsArea_->findChild<QLabel*>(QStringLiteral("lbl_") + q(r.control));
+    fieldsArea_->layout()->removeWidget(field);
+    return field;
+}
+
+void CalculatorWindow::addPanel(QWidget* panel) {
+    auto* grid = static_cast<QGridLayout*>(fieldsArea_->layout());
+    grid->addWidget(panel, grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+void CalculatorWindow::addPanelBeside(QWidget* panel) {
+    auto* grid = static_cast<QGridLayout*>(fieldsArea_->layout());
+    const int column = grid->columnCount();
+    grid->setColumnMinimumWidth(column, fieldsArea_->fontMetrics().averageCharWidth() * 3);  // a gutter
+    grid->addWidget(panel, 0, column + 1, static_cast<int>(inputs_.size()), 1, Qt::AlignTop);
+}
+
+void CalculatorWindow::showInputs() {
+    for (std::size_t i = 0; i < inputs_.size(); ++i) showInput(i);
 }
 
 }  // namespace nettar

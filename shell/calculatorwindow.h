@@ -21,6 +21,7 @@
 
 class QCheckBox;
 class QGridLayout;
+class QLabel;
 
 namespace nettar {
 
@@ -92,6 +93,29 @@ private:
     SetupPanel* setupPanel_ = nullptr;
     QWidget* fieldsArea_ = nullptr;
     bool calculating_ = false;
+
+public:
+    // What a window kind may add to the layout built from the table: fields
+    // enabled by a mode, results grouped in panels of its own.
+
+    // The caption, unit and field of input `key` (and a result shown beside
+    // it), enabled or disabled together.
+    void setInputEnabled(std::string_view key, bool enabled);
+    // The caption beside input `key`; nullptr for a check box, which carries
+    // its own.
+    QLabel* inputCaption(std::string_view key) const;
+    // Takes result `key` out of the window's own rows (its caption is
+    // dropped) for a panel of the window kind's; the window goes on showing
+    // the result in it.
+    NumberField* takeResultField(std::string_view key);
+    // A widget of the window kind's below the results, across the columns.
+    void addPanel(QWidget* panel);
+    // A widget of the window kind's to the right of the fields, beside the
+    // rows of the inputs (a window that would otherwise grow too tall).
+    void addPanelBeside(QWidget* panel);
+    // Shows every stored input in its field again, after the stored inputs
+    // changed outside the window (the shared state).
+    void showInputs();
 };
 
 }  // namespace nettar

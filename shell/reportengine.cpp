@@ -118,6 +118,13 @@ QString layoutTable(const QString& layoutHtml) {
     return meta.match(layoutHtml).captured(1).trimmed();
 }
 
+QStringList partialNames(const QString& html) {
+    static const QRegularExpression tag(QStringLiteral(R"(\{\{>\s*([A-Za-z0-9_-]+)\s*\}\})"));
+    QStringList names;
+    for (auto m = tag.globalMatch(html); m.hasNext();) names << m.next().captured(1);
+    return names;
+}
+
 PartialSource layoutPartials(const QString& dataDir) {
     return [dataDir](const QString& name) { return findLayout(dataDir, name).html; };
 }
@@ -156,11 +163,18 @@ FilledReport fillLayout(const QString& layoutHtml, const PrintRecord& record, co
         values.set(name, shown.toStdString());
         values.set("has_" + name, data(present));
     }
-    if (partials)
-        for (const char* name : {"report-style", "report-header", "report-footer"}) {
-            const QString part = partials(QString::fromLatin1(name));
-            values.set(name, kainjow::mustache::partial([part] { return part.toStdString(); }));
+    if (partials) {
+        // Every part the layout takes in, and the parts those take in.
+        QStringList pending = partialNames(layoutHtml), seen;
+        while (!pending.isEmpty()) {
+            const QString name = pending.takeFirst();
+            if (seen.contains(name)) continue;
+            seen << name;
+            const QString part = partials(name);
+            pending << partialNames(part);
+            values.set(name.toStdString(), kainjow::mustache::partial([part] { return part.toStdString(); }));
         }
+    }
     const std::string out = tmpl.render(values);
     if (!tmpl.is_valid()) {
         filled.error = QString::fromStdString(tmpl.error_message());

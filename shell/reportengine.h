@@ -17,6 +17,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -50,11 +51,14 @@ struct FilledReport {
     QString html;
     QString error;  // a layout the template library cannot read
 };
-// The shared parts a layout takes in with {{> name}}: the report style, the
-// header band and the footer ("report-style", "report-header",
-// "report-footer"), each a file of its own found like a layout, so that a
-// drop-in override can replace one of them for every report.
+// The shared parts a layout takes in with {{> name}} (the report style, the
+// header band, the footer, the rows the employee-tax reports share: files
+// named "report-style.html", "employee-tax-head.html" and so on), each found
+// like a layout, so that a drop-in override can replace one of them for every
+// report that uses it.
 using PartialSource = std::function<QString(const QString& name)>;
+// The names of the parts `html` takes in.
+QStringList partialNames(const QString& html);
 FilledReport fillLayout(const QString& layoutHtml, const PrintRecord& record, const PartialSource& partials = {});
 // The partials of the data folder's "reports" folder, else the shipped ones.
 PartialSource layoutPartials(const QString& dataDir);

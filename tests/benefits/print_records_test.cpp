@@ -7,17 +7,13 @@
 #include "benefits/companyhouse.h"
 #include "storage/printdatabase.h"
 
+#include "tests/common/printvalues.h"
+
 using namespace nettar;
 
 namespace {
 
-std::string show(const PrintValue& v) {
-    std::ostringstream o;
-    if (auto s = std::get_if<std::string>(&v)) o << "text \"" << *s << '"';
-    if (auto d = std::get_if<double>(&v)) o << "double " << *d;
-    if (auto i = std::get_if<std::int16_t>(&v)) o << "int16 " << *i;
-    return o.str();
-}
+using test::show;
 
 PrintColumnType typeOf(const PrintValue& v) {
     if (std::holds_alternative<std::string>(v)) return PrintColumnType::Text;

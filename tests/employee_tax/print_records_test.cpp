@@ -8,71 +8,51 @@
 #include "employee_tax/monthly.h"
 #include "employee_tax/weekly.h"
 #include "engine/dates.h"
+#include "tests/common/printvalues.h"
 
 using namespace nettar;
 
 namespace {
 
-const PrintValue* find(const PrintRecord& r, const std::string& field) {
-    for (const auto& [name, value] : r)
-        if (name == field) return &value;
-    return nullptr;
-}
+using test::find;
+using test::show;
 
-std::string show(const PrintValue& v) {
-    std::ostringstream o;
-    if (auto s = std::get_if<std::string>(&v)) o << "text \"" << *s << '"';
-    if (auto d = std::get_if<double>(&v)) o << "double " << *d;
-    if (auto i = std::get_if<std::int16_t>(&v)) o << "int16 " << *i;
-    return o.str();
-}
+const SetupRecord kRates{.EmployeeUIF = 1, .EmployerUIF = 1, .SkillLevy = 1, .UIFLimit = 12000};
 
 // One calculated record of each window, in the given language.
 PrintRecord annualRecord(std::int16_t lang) {
-    AnnualModel m;
-    m.input.age = 40;
-    m.input.remuneration = 100000;
-    m.input.medicalAid = 5000;
-    m.input.startDate = *parseDate("01/04/2008");
-    m.printOptions.name = "J. Smith";
-    m.calculate();
-    m.printOptions.language = lang;
-    return m.print();
+    return test::calculatedRecord<AnnualModel>(lang, [](AnnualModel& m) {
+        m.input.age = 40;
+        m.input.remuneration = 100000;
+        m.input.medicalAid = 5000;
+        m.input.startDate = *parseDate("01/04/2008");
+    });
 }
 PrintRecord monthlyRecord(std::int16_t lang) {
-    MonthlyModel m;
-    m.input.age = 40;
-    m.input.remuneration = 10000;
-    m.input.travelAllowance = 1001;
-    m.input.medicalAid = 2000;
-    m.settings = SetupRecord{.EmployeeUIF = 1, .EmployerUIF = 1, .SkillLevy = 1, .UIFLimit = 12000};
-    m.printOptions.name = "J. Smith";
-    m.calculate();
-    m.printOptions.language = lang;
-    return m.print();
+    return test::calculatedRecord<MonthlyModel>(lang, [](MonthlyModel& m) {
+        m.input.age = 40;
+        m.input.remuneration = 10000;
+        m.input.travelAllowance = 1001;
+        m.input.medicalAid = 2000;
+        m.settings = kRates;
+    });
 }
 PrintRecord weeklyRecord(std::int16_t lang) {
-    WeeklyModel m;
-    m.input.age = 70;
-    m.input.remuneration = 3000;
-    m.input.normalDays = 7;
-    m.input.weekDays = 5;
-    m.input.medicalAid = 300;
-    m.settings = SetupRecord{.EmployeeUIF = 1, .EmployerUIF = 1, .SkillLevy = 1, .UIFLimit = 12000};
-    m.printOptions.name = "J. Smith";
-    m.calculate();
-    m.printOptions.language = lang;
-    return m.print();
+    return test::calculatedRecord<WeeklyModel>(lang, [](WeeklyModel& m) {
+        m.input.age = 70;
+        m.input.remuneration = 3000;
+        m.input.weekDays = 5;
+        m.input.medicalAid = 300;
+        m.settings = kRates;
+    });
 }
 PrintRecord dailyRecord(std::int16_t lang) {
-    DailyModel m;
-    m.input.age = 40;
-    m.input.remuneration = 400;
-    m.settings = SetupRecord{.EmployeeUIF = 1, .EmployerUIF = 1, .SkillLevy = 1.333, .UIFLimit = 12000};
-    m.printOptions.name = "J. Smith";
-    m.calculate();
-    m.printOptions.language = lang;
-    return m.print();
+    return test::calculatedRecord<DailyModel>(lang, [](DailyModel& m) {
+        m.input.age = 40;
+        m.input.remuneration = 400;
+        m.settings = kRates;
+        m.settings.SkillLevy = 1.333;
+    });
 }
 
 }  // namespace

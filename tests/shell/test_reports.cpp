@@ -293,21 +293,28 @@ void ReportsTest::everyShippedLayoutShowsEveryFieldOfItsTable() {
         QVERIFY2(layouts.contains(QStringLiteral(":/reports/") + required), qPrintable(required));
 
     const PartialSource partials = layoutPartials(context_->dataDir());
-    static const QRegularExpression partialTag(QStringLiteral(R"(\{\{>\s*([A-Za-z0-9_-]+)\s*\}\})"));
     for (const QString& path : layouts) {
-        if (QFileInfo(path).fileName().startsWith(u"report-")) continue;  // a shared part, not a report
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QString html = QString::fromUtf8(file.readAll());
-        // with the shared parts it takes in
-        for (auto m = partialTag.globalMatch(html); m.hasNext();) {
-            const auto match = m.next();
-            const QString part = partials(match.captured(1));
-            QVERIFY2(!part.isEmpty(), qPrintable(path + QStringLiteral(": no part ") + match.captured(1)));
+        if (!html.contains(QLatin1String("<html"))) continue;  // a shared part, not a report
+        // with the shared parts it takes in, and theirs
+        for (QStringList pending = partialNames(html); !pending.isEmpty();) {
+            const QString name = pending.takeFirst();
+            const QString part = partials(name);
+            QVERIFY2(!part.isEmpty(), qPrintable(path + QStringLiteral(": no part ") + name));
             html += part;
+            pending << partialNames(part);
         }
         const PrintTable* table = findPrintTable(layoutTable(html));
         QVERIFY2(table, qPrintable(path + QStringLiteral(": names no catalogue table")));
+        // Rows a shared part shows only for a field this table has drop out here.
+        static const QRegularExpression optional(QStringLiteral(R"(\{\{#has_(\w+)\}\}.*?\{\{/has_\1\}\})"),
+                                                 QRegularExpression::DotMatchesEverythingOption);
+        for (auto m = optional.globalMatch(html); m.hasNext();) {
+            const auto section = m.next();
+            if (!table->column(section.captured(1))) html.remove(section.captured(0));
+        }
 
         QSet<QString> used;
         for (auto m = tag.globalMatch(html); m.hasNext();) used << m.next().captured(1);

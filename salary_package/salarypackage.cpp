@@ -1,0 +1,326 @@
+#include "salarypackage.h"
+
+#include <array>
+#include <cmath>
+
+#include "engine/numbers.h"
+#include "engine/scale.h"
+#include "salary_package/grossupsearch.h"
+
+namespace nettar {
+
+namespace {
+
+using Kind = FieldSpec::Kind;
+using Unit = FieldSpec::Unit;
+using In = PackageInput;
+
+// The number a two-decimal field shows, as reading the field back gives it:
+// the gross salary, the total cost and the print record are worked out from
+// the fields, not from the unrounded figures.
+double shown(double x) { return leadingNumber(formatNumber(x, 2)); }
+
+constexpr FieldSpec amount(const char* key, const char* control, const char* label) {
+    return {key, control, label, Kind::Decimal, 2, 8, 0, 99999999.99, 0, nullptr, Unit::Rand};
+}
+constexpr FieldSpec count(const char* key, const char* control, const char* label, int digits, double maximum) {
+    return {key, control, label, Kind::Whole, 0, digits, 0, maximum, 0, nullptr, Unit::Count};
+}
+// The descriptions have no length of their own; 50 characters, as the name
+// on the print panel, keeps a printed row on its line.
+constexpr int DescriptionLength = 50;
+
+// The row caption beside the other-expense fields.
+constexpr const char* OtherExpensesCaption = "Other Expenses :";
+
+// The cost-to-company fields have no caption of their own (they stand in the
+// "Cost to company" column beside the row); these labels are for lists.
+using Fields = std::array<InputField<In>, 25>;
+constexpr Fields packageFields(const char* amountLabel) {
+    Fields f{{
+        {count("age", "numAge", "Taxpayer's age", 3, 999), &In::age},
+        {amount("amount", "numNetMonSalReq", amountLabel), &In::amount},
+        {amount("car_value", "numCompCar", "Company car value"), &In::carValue},
+        {amount("car_cost", "numCCCompCar", "Company car (cost to company)"), &In::carCost},
+        {amount("travel_allowance", "numTravAll", "Travel allowance"), &In::travelAllowance},
+        {amount("medical_aid", "numMedAidCont", "Medical aid contributions"), &In::medicalAid},
+        // The doubled ampersand shows one.
+        {count("principal_members", "numPMems", "Principal member && first beneficiary", 1, 2),
+         &In::principalMembers},
+        {count("additional_beneficiaries", "numAddBens", "Number of additional beneficiaries ", 2, 99),
+         &In::additionalBeneficiaries},
+        {amount("employer_medical_aid", "numCCMedAidCont", "Medical aid contributions (cost to company)"),
+         &In::employerMedicalAid},
+        {amount("other_fringe_benefits", "numOTaxFB", "Other taxable f/benefits"), &In::otherFringeBenefits},
+        {amount("medical_deductions", "numMedDeduct", "Medical deductions"), &In::medicalDeductions},
+        {amount("ra_deduction", "numRADeduct", "R/A ded. (directive?)"), &In::raDeduction},
+        // Option3: "&No" (index 1 on the window) gives "n", "&Yes" (index 0) "y".
+        {{"ra_directive", "Option3", "R/A ded. (directive?)", Kind::Choice, 0, 0, 0, 1, RaDirectiveNo, "n|y"},
+         &In::raDirective},
+    }};
+    const char* const keys[OtherExpenseRows][3] = {
+        {"other_expense_1_description", "other_expense_1", "other_expense_1_company"},
+        {"other_expense_2_description", "other_expense_2", "other_expense_2_company"},
+        {"other_expense_3_description", "other_expense_3", "other_expense_3_company"},
+        {"other_expense_4_description", "other_expense_4", "other_expense_4_company"},
+    };
+    const char* const controls[OtherExpenseRows][3] = {
+        {"txtOtherDet(0)", "numOtherDet(0)", "numOtherDetCC(0)"},
+        {"txtOtherDet(1)", "numOtherDet(1)", "numOtherDetCC(1)"},
+        {"txtOtherDet(2)", "numOtherDet(2)", "numOtherDetCC(2)"},
+        {"txtOtherDet(3)", "numOtherDet(3)", "numOtherDetCC(3)"},
+    };
+    for (int i = 0; i < OtherExpenseRows; ++i) {
+        const std::size_t row = 13 + 3 * static_cast<std::size_t>(i);
+        f[row] = {{keys[i][0], controls[i][0], OtherExpensesCaption, Kind::Text, 0, DescriptionLength, 0, 0, 0},
+                  In::OtherExpenseTexts[static_cast<std::size_t>(i)]};
+        f[row + 1] = {amount(keys[i][1], controls[i][1], OtherExpensesCaption),
+                      In::OtherExpenseAmounts[static_cast<std::size_t>(i)]};
+        f[row + 2] = {amount(keys[i][2], controls[i][2], "Other Expenses : (cost to company)"),
+                      In::OtherExpenseCompanyAmounts[static_cast<std::size_t>(i)]};
+    }
+    return f;
+}
+
+constexpr Fields kNettarMonthlyFields = packageFields(PackageWindows[0].amountLabel);
+constexpr Fields kNettarAnnualFields = packageFields(PackageWindows[1].amountLabel);
+constexpr Fields kForwardFields = packageFields(PackageWindows[2].amountLabel);
+
+constexpr CostToCompanyCopy kCopies[] = {
+    {"amount", "numCCNetMonSalReq", nullptr},  // forward windows only
+    {"travel_allowance", "numCCTravAll", nullptr},
+    {"other_fringe_benefits", "numCCOTaxFB", nullptr},
+    {"other_expense_1", "numOtherDetCC(0)", "other_expense_1_company"},
+    {"other_expense_2", "numOtherDetCC(1)", "other_expense_2_company"},
+    {"other_expense_3", "numOtherDetCC(2)", "other_expense_3_company"},
+    {"other_expense_4", "numOtherDetCC(3)", "other_expense_4_company"},
+};
+
+template <class M>
+std::vector<ResultField<M>> packageResults(PackageDirection direction) {
+    std::vector<ResultField<M>> r;
+    if (direction == PackageDirection::GrossUp)
+        r.push_back({{"cash_salary", "", "Cash salary", 2}, [](const M& m) { return m.result.figures.cashSalary; }});
+    r.insert(r.end(), {
+        {{"employee_pension", "numPenDeduct", "Pension deducted", 2},
+         [](const M& m) { return m.result.figures.employeePension; }},
+        {{"employer_pension", "numCCPenDeduct", "Pension (cost to company)", 2},
+         [](const M& m) { return m.result.figures.employerPension; }},
+        {{"employee_provident", "numProvFund", "Provident fund", 2},
+         [](const M& m) { return m.result.figures.employeeProvident; }},
+        {{"employer_provident", "numCCProvFund", "Provident fund (cost to company)", 2},
+         [](const M& m) { return m.result.figures.employerProvident; }},
+        // shown in the R/A deduction's own field, which carries it into the next calculation
+        {{"ra_used", "", "R/A used", 2}, [](const M& m) { return m.result.figures.raUsed; }},
+        {{"uif_employee", "numUIFCont", "UIF contribution", 2},
+         [](const M& m) { return m.result.figures.uifEmployee; }},
+        {{"uif_employer", "numCCUIFCont", "UIF contribution (cost to company)", 2},
+         [](const M& m) { return m.result.figures.uifEmployer; }},
+        {{"skills_levy", "numCCSkillLev", "Skills levy", 2}, [](const M& m) { return m.result.figures.skillsLevy; }},
+        {{"tax", "numTaxDeduct", "Tax deduction", 2}, [](const M& m) { return m.result.figures.tax; }},
+    });
+    if (direction == PackageDirection::GrossUp)
+        r.push_back({{"gross_salary", "numGrossSal", "Gross salary", 2},
+                     [](const M& m) { return m.result.grossSalary; }});
+    else
+        r.push_back({{"take_home", "numGrossSal", "Net salary(take-home)", 2},
+                     [](const M& m) { return m.result.grossSalary; }});
+    r.insert(r.end(), {
+        {{"total_cost", "numTotCostComp", "Total cost to company R", 2}, [](const M& m) { return m.result.totalCost; }},
+        {{"once_off", "numOnceOff", OnceOffBefore, 2}, [](const M& m) { return m.result.onceOff; }},
+        {{"taxable_medical", "", "Taxable medical benefit", 2}, [](const M& m) { return m.result.medical.taxable; }},
+        {{"tax_free_medical", "", "Tax-free medical amount", 2}, [](const M& m) { return m.result.medical.taxFree; }},
+        {{"ra_limit_a", "", "R/A limit A", 2}, [](const M& m) { return m.result.figures.raLimitA; }},
+        {{"ra_limit_c", "", "R/A limit C", 2}, [](const M& m) { return m.result.figures.raLimitC; }},
+        {{"nrfi", "", "Non-retirement funding income", 2}, [](const M& m) { return m.result.figures.nrfi; }},
+        {{"failed", "", "Stopped early", 0, true}, [](const M& m) { return m.result.failed ? 1.0 : 0.0; }},
+    });
+    return r;
+}
+
+// The annual figure of a period's amount.
+double annual(PackagePeriod period, double x) { return period == PackagePeriod::Month ? 12 * x : x; }
+
+void add(PrintRecord& r, const char* field, PrintValue value) { r.emplace_back(field, std::move(value)); }
+
+}  // namespace
+
+std::string unreachableMessage() {
+    return "The net salary required cannot be reached: with these contribution rates no cash salary up to R " +
+           formatNumber(MaximumCashSalary, 0) + " leaves more than it after tax and contributions.";
+}
+
+std::optional<CheckFailure> SalaryPackage::calculate() {
+    changed_.clear();
+    principalMembersCapped_ = input.principalMembers > 2;
+    if (principalMembersCapped_) {
+        input.principalMembers = 2;
+        changed_.push_back("principal_members");
+    }
+    // Every result starts at 0: a calculation that stops early shows no
+    // figure of an earlier one.
+    result = PackageResults{};
+    const PackageWindowInfo& w = info();
+    const bool grossUp = w.direction == PackageDirection::GrossUp;
+
+    if (input.amount == 0) {
+        result.failed = true;
+        return std::nullopt;
+    }
+    const double otherExpenses = input.otherExpenses();
+    const double fringe = input.travelAllowance + input.otherFringeBenefits + otherExpenses - input.raDeduction;
+    if (grossUp && fringe > input.amount) {
+        result.failed = true;
+        return CheckFailure{"", FringeBenefitsMessage, "amount", CheckFailure::Focus::Field, false};
+    }
+    if (!isSenior(input.age)) {
+        input.medicalDeductions = 0;
+        changed_.push_back("medical_deductions");
+    }
+
+    const PackageTerms terms = packageTerms(input, settings, w.period, w.direction);
+    if (grossUp) {
+        const std::optional<PackageFigures> found = cashSalarySearch(terms, input.amount);
+        if (!found) {
+            result.failed = true;
+            return CheckFailure{"", unreachableMessage(), "amount", CheckFailure::Focus::Field, false};
+        }
+        result.figures = *found;
+    } else {
+        result.figures = forwardPass(terms, input.amount);
+    }
+    result.medical = terms.medical;
+    const PackageFigures& f = result.figures;
+    input.raDeduction = f.raUsed;
+    changed_.push_back("ra_deduction");
+
+    // The gross salary and the take-home pay add up the fields as they show
+    // their values; the other expenses are the unrounded sum.
+    const double amountShown = shown(input.amount);
+    if (grossUp)
+        result.grossSalary = amountShown + shown(f.employeePension) + shown(input.medicalDeductions) +
+                             shown(f.uifEmployee) + shown(f.tax) + otherExpenses + shown(f.employeeProvident) +
+                             shown(input.medicalAid);
+    else
+        result.grossSalary = amountShown - shown(input.medicalAid) - shown(input.otherFringeBenefits) -
+                             shown(f.employeePension) - shown(f.employeeProvident) -
+                             shown(input.medicalDeductions) - shown(f.uifEmployee) - shown(f.tax) -
+                             shown(input.employerMedicalAid);
+
+    // The once-off note: a company car whose cost the company does not carry
+    // per period costs its value once.
+    if (input.carValue > 0 && input.carCost == 0) result.onceOff = input.carValue;
+
+    if (grossUp)
+        result.totalCost = shown(result.grossSalary) + shown(input.employerMedicalAid) + shown(f.employerPension) +
+                           shown(f.uifEmployer) + shown(f.skillsLevy) + shown(input.carCost) +
+                           shown(f.employerProvident);
+    else
+        result.totalCost = amountShown + shown(f.employerPension) + shown(f.employerProvident) +
+                           shown(f.uifEmployer) + shown(f.skillsLevy) + shown(input.carCost);
+    return std::nullopt;
+}
+
+std::span<const CostToCompanyCopy> SalaryPackage::costToCompanyCopies() const {
+    const std::span<const CostToCompanyCopy> all = kCopies;
+    return info().direction == PackageDirection::Forward ? all : all.subspan(1);
+}
+
+std::vector<std::string_view> SalaryPackage::copyToCostToCompany(std::string_view key) {
+    for (int i = 0; i < OtherExpenseRows; ++i) {
+        const CostToCompanyCopy& copy = kCopies[3 + i];
+        if (key == copy.from) {
+            input.*PackageInput::OtherExpenseCompanyAmounts[static_cast<std::size_t>(i)] = input.otherExpense(i);
+            return {copy.to};
+        }
+    }
+    return {};
+}
+
+std::string SalaryPackage::raExplanationA() const {
+    const PackagePeriod period = info().period;
+    const double pension = annual(period, result.figures.employeePension);
+    const double limitA = annual(period, result.figures.raLimitA);
+    return "ie: R 3 500 - R" + formatNumber(pension, 2) + (3500 - pension >= 0 ? " = R" : " = - R") +
+           formatNumber(std::fabs(limitA), 2);
+}
+
+std::string SalaryPackage::raExplanationC() const {
+    const PackagePeriod period = info().period;
+    return "ie: R " + formatNumber(annual(period, result.figures.nrfi), 2) + " X 15% = R" +
+           formatNumber(annual(period, result.figures.raLimitC), 2);
+}
+
+PrintRecord SalaryPackage::print() const {
+    const PackageWindowInfo& w = info();
+    const PackageFigures& f = result.figures;
+    PrintRecord r;
+    r.reserve(44);
+    add(r, "MonAnn", w.printTitle);
+    add(r, "TPName", printOptions.name);
+    add(r, "TPAge", double(input.age));
+    add(r, "MonAnnSal", w.amountLabel);
+    add(r, "NetMonSal", shown(input.amount));
+    add(r, "CompCar", shown(input.carValue));
+    add(r, "CompCarCC", shown(input.carCost));
+    add(r, "TravAll", shown(input.travelAllowance));
+    add(r, "TravAllCC", shown(input.travelAllowance));
+    add(r, "MedAidCont", shown(input.medicalAid));
+    add(r, "MedAidContCC", shown(input.employerMedicalAid));
+    add(r, "PMems", double(input.principalMembers));
+    add(r, "AddBens", double(input.additionalBeneficiaries));
+    add(r, "TaxFreeMedPrint", result.medical.taxFree);
+    add(r, "OtherTaxFB", shown(input.otherFringeBenefits));
+    add(r, "OtherTaxFBCC", shown(input.otherFringeBenefits));
+    add(r, "PenDeduct", shown(f.employeePension));
+    add(r, "PenDeductCC", shown(f.employerPension));
+    add(r, "ProvDeduct", shown(f.employeeProvident));
+    add(r, "ProvDeductCC", shown(f.employerProvident));
+    add(r, "RADirective", input.raDirective == RaDirectiveNo ? "No" : "Yes");
+    add(r, "RADeduct", shown(input.raDeduction));
+    add(r, "MedDeduct", shown(input.medicalDeductions));
+    add(r, "UIFCont", shown(f.uifEmployee));
+    add(r, "UIFContCC", shown(f.uifEmployer));
+    add(r, "SkillLevy", shown(f.skillsLevy));
+    add(r, "TaxDeduct", shown(f.tax));
+    const bool anyExpense = input.otherExpenses() > 0;
+    add(r, "OEXPTXT", anyExpense ? OtherExpensesCaption : "");
+    for (int i = 0; i < OtherExpenseRows; ++i) {
+        const std::string n = std::to_string(i);
+        const bool filled = anyExpense && shown(input.otherExpense(i)) > 0;
+        r.emplace_back("ODedTxt" + n, filled ? input.otherExpenseText(i) : std::string());
+        r.emplace_back("ODedR" + n, std::string(filled ? "R" : ""));
+        r.emplace_back("ODedNum" + n, filled ? PrintValue(shown(input.otherExpense(i))) : PrintValue(std::int16_t(0)));
+        r.emplace_back("ODedNumCC" + n,
+                       filled ? PrintValue(shown(input.otherExpenseCompany(i))) : PrintValue(std::int16_t(0)));
+    }
+    add(r, "GSal", shown(result.grossSalary));
+    add(r, "TotCostComp", shown(result.totalCost));
+    const double onceOff = shown(result.onceOff);
+    add(r, "PlusCompCar1", onceOff > 0 ? "(plus a 'once-off' cost of R " + formatShortest(onceOff) : std::string());
+    add(r, "PlusCompCar2", onceOff > 0 ? OnceOffAfter : "");
+    return r;
+}
+
+template <PackageWindow W>
+std::span<const InputField<PackageInput>> SalaryPackageModel<W>::fields() {
+    switch (W) {
+    case PackageWindow::NettarMonthly: return kNettarMonthlyFields;
+    case PackageWindow::NettarAnnual: return kNettarAnnualFields;
+    default: return kForwardFields;
+    }
+}
+
+template <PackageWindow W>
+std::span<const ResultField<SalaryPackageModel<W>>> SalaryPackageModel<W>::results() {
+    static const std::vector<ResultField<SalaryPackageModel>> rows =
+        packageResults<SalaryPackageModel>(packageWindowInfo(W).direction);
+    return rows;
+}
+
+template class SalaryPackageModel<PackageWindow::NettarMonthly>;
+template class SalaryPackageModel<PackageWindow::NettarAnnual>;
+template class SalaryPackageModel<PackageWindow::ZarizerOduMonthly>;
+template class SalaryPackageModel<PackageWindow::ZarizerOduAnnual>;
+
+}  // namespace nettar
