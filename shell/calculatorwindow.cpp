@@ -31,6 +31,9 @@ QString unitText(const FieldSpec& f) {
     }
 }
 
+// The property of a choice's check box holding the index of its word.
+constexpr const char* kChoiceWord = "choiceWord";
+
 QStringList choiceWords(const FieldSpec& f) { return q(f.choices ? f.choices : "").split(u'|'); }
 
 // A subwindow grown by a panel may reach past the main window's visible area;
@@ -179,6 +182,7 @@ QWidget* CalculatorWindow::makeInput(std::size_t i, const FieldSpec& f) {
             }
             auto* box = new QCheckBox(caption, group);
             box->setObjectName(control + QString::number(w));
+            box->setProperty(kChoiceWord, w);  // the name may be changed by the window kind
             box->setChecked(static_cast<int>(calculation_->number(i)) == w && w > 0);
             row->addWidget(box);
             boxes.push_back(box);
@@ -259,6 +263,12 @@ void CalculatorWindow::showInput(std::size_t i) {
     else if (auto* d = qobject_cast<DateField*>(w)) d->setDateValue(static_cast<int>(v));
     else if (auto* t = qobject_cast<TextField*>(w)) t->setText(q(calculation_->text(i)));
     else if (auto* b = qobject_cast<QCheckBox*>(w)) b->setChecked(v != 0);
+    else if (calculation_->inputs()[i].kind == FieldSpec::Kind::Choice)
+        for (QCheckBox* box : w->findChildren<QCheckBox*>()) {
+            QSignalBlocker blockBox(box);
+            const int word = box->property(kChoiceWord).toInt();
+            box->setChecked(word > 0 && word == static_cast<int>(v));
+        }
 }
 
 void CalculatorWindow::showResults() {

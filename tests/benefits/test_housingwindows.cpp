@@ -97,6 +97,7 @@ private slots:
     void houseCalculatesWhatIsTyped();
     void choicePairs_data();
     void choicePairs();
+    void storedChoicesAreShownAgain();
     void periodAbove12IsRefused_data();
     void periodAbove12IsRefused();
     void carEscapeRestoresTheEntryValue();
@@ -247,6 +248,26 @@ void HousingWindowsTest::choicePairs() {
     QTEST(stored(*w, car ? "fuel_paid_by" : "furnishing"), "first");
     QTEST(stored(*w, car ? "maintenance_paid_by" : "power_paid_by"), "second");
     QCOMPARE(shown(*w, result), before);
+}
+
+// A window that shows its stored inputs again ticks the boxes of the stored
+// codes, and only those, without storing anything itself.
+void HousingWindowsTest::storedChoicesAreShownAgain() {
+    auto w = open(createCompanyHouseWindow);
+    const struct {
+        double furnishing, power;
+        QStringList ticked;
+    } cases[] = {{Furnished, PowerBySelf, {"Check2", "Check3"}},
+                 {Unfurnished, PowerByEmployer, {"Check1", "Check4"}},
+                 {NeitherMarked, NeitherMarked, {}}};
+    for (const auto& c : cases) {
+        context_->state.CompanyHouseRecord.furnishing = c.furnishing;
+        context_->state.CompanyHouseRecord.powerPaidBy = c.power;
+        w->showInputs();
+        QCOMPARE(ticked(*w), c.ticked);
+        QCOMPARE(context_->state.CompanyHouseRecord.furnishing, c.furnishing);
+        QCOMPARE(context_->state.CompanyHouseRecord.powerPaidBy, c.power);
+    }
 }
 
 void HousingWindowsTest::periodAbove12IsRefused_data() {
