@@ -40,6 +40,13 @@ void addCaptionBehind(CalculatorWindow* w, const char* key, const char* caption)
     grid->addWidget(makeLabel(q(caption), field->parentWidget()), row, column + columns);
 }
 
+// The vehicle and housing windows share one print language, English, set
+// before every print.
+void printInEnglish(CalculatorWindow* w, AppContext& context) {
+    QObject::connect(w->printPanel(), &PrintPanel::printRequested, w,
+                     [&context] { context.state.PrintLanguage = PrintEnglish; });
+}
+
 // The two boxes of choice `key` take the window's own control names.
 void nameBoxes(CalculatorWindow* w, const char* key, const char* first, const char* second) {
     const Calculation& c = w->calculation();
@@ -138,6 +145,7 @@ CalculatorWindow* createCompanyCarWindow(AppContext& context, QWidget* parent) {
     addCaptionBehind(w, "months", "months");
     nameBoxes(w, "fuel_paid_by", "Check1", "Check2");
     nameBoxes(w, "maintenance_paid_by", "Check3", "Check4");
+    printInEnglish(w, context);
     new CompanyCarKeys(w);
     new FocusOnActivation(w, w->numberField("car_value"));
     w->Calculate();
@@ -153,6 +161,7 @@ CalculatorWindow* createCompanyHouseWindow(AppContext& context, QWidget* parent)
     addCaptionBehind(w, "months", "months.");
     nameBoxes(w, "furnishing", "Check1", "Check2");
     nameBoxes(w, "power_paid_by", "Check3", "Check4");
+    printInEnglish(w, context);
     new FocusOnActivation(w, w->numberField("salary"));
     w->Calculate();
     return w;
