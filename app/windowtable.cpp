@@ -4,6 +4,7 @@
 #include "benefits/housingwindows.h"
 #include "benefits/vehiclewindows.h"
 #include "employee_tax/taxwindows.h"
+#include "salary_package/packagewindows.h"
 #include "shell/calculatorwindow.h"
 
 namespace nettar {
@@ -39,13 +40,17 @@ WindowTable nettarWindowTable() {
         {"frmCompHouse", "Company House", "mnuCompHouse", "", "", Cascade, "company-house",
          [](AppContext& c) -> CalculatorForm* { return createCompanyHouseWindow(c); }},
         {"frmNettarMon", "Nettar : Monthly Calculation", "mnuNettar", "mnuNettarMon", "&Monthly", Cascade,
-         "nettar-monthly", placeholderFor("Nettar : Monthly Calculation")},
+         "nettar-monthly",
+         [](AppContext& c) -> CalculatorForm* { return createNettarMonthlyWindow(c); }},
         {"frmNettarAnn", "Nettar : Annual Calculation", "mnuNettar", "mnuNettarAnn", "&Annual", Cascade,
-         "nettar-annual", placeholderFor("Nettar : Annual Calculation")},
+         "nettar-annual",
+         [](AppContext& c) -> CalculatorForm* { return createNettarAnnualWindow(c); }},
         {"frmZOzaMon", "ZarizerOdu : Monthly Calculation", "mnuZOza", "mnuZOzaMon", "&Monthly", Cascade,
-         "forward-monthly", placeholderFor("ZarizerOdu : Monthly Calculation")},
+         "forward-monthly",
+         [](AppContext& c) -> CalculatorForm* { return createZarizerOduMonthlyWindow(c); }},
         {"frmZOzaAnn", "ZarizerOdu : Annual Calculation", "mnuZOza", "mnuZOzaAnn", "&Annual", Cascade,
-         "forward-annual", placeholderFor("ZarizerOdu : Annual Calculation")},
+         "forward-annual",
+         [](AppContext& c) -> CalculatorForm* { return createZarizerOduAnnualWindow(c); }},
     };
     // clang-format on
     return table;

@@ -11,6 +11,7 @@
 #include "employee_tax/monthly.h"
 #include "employee_tax/weekly.h"
 #include "engine/scale.h"
+#include "salary_package/salarypackage.h"
 
 namespace nettar::cli {
 
@@ -103,6 +104,18 @@ const Row kRows[] = {
      makeCalculation<MonthlyModel>},
     {"weekly", "Weekly: the tax to deduct from a week's pay, with UIF and SDL", makeCalculation<WeeklyModel>},
     {"daily", "Daily: the tax to deduct from a day's pay, with UIF and SDL", makeCalculation<DailyModel>},
+    {"grossup-monthly",
+     "Nettar monthly: the gross salary and total cost to company that leave a required net monthly salary",
+     makeCalculation<NettarMonthlyModel>},
+    {"grossup-annual",
+     "Nettar annual: the gross salary and total cost to company that leave a required net annual salary",
+     makeCalculation<NettarAnnualModel>},
+    {"forward-monthly",
+     "ZarizerOdu monthly: a total monthly package worked forward to the take-home pay and the total cost",
+     makeCalculation<ZarizerOduMonthlyModel>},
+    {"forward-annual",
+     "ZarizerOdu annual: a total annual package worked forward to the take-home pay and the total cost",
+     makeCalculation<ZarizerOduAnnualModel>},
     {"travel-allowance",
      "Travel Allowance: the deduction claimed against a travel allowance, by the deemed-cost table or from the "
      "actual costs when accurate records are kept",

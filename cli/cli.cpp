@@ -306,6 +306,42 @@ std::optional<Refusal> setFromCell(InputValues& values, std::size_t i, std::stri
     return setFromString(values, i, cell);
 }
 
+// ------------------------------------------------ salary-package expenses
+
+// The salary packages take their other expenses in JSON as one array of at
+// most four rows {"description", "amount", "company_amount"}; row n stands for
+// the keys other_expense_n_description, other_expense_n and
+// other_expense_n_company (the CSV columns), into which it is spelt out here.
+constexpr const char* kOtherExpenses = "other_expenses";
+
+std::optional<Refusal> spellOutOtherExpenses(json& object) {
+    const json rows = std::move(object[kOtherExpenses]);
+    object.erase(kOtherExpenses);
+    const std::string shape = inQuotes(kOtherExpenses) +
+                              " must be an array of at most 4 objects {\"description\", \"amount\", "
+                              "\"company_amount\"}";
+    if (!rows.is_array() || rows.size() > 4) return Refusal{shape, kOtherExpenses};
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        if (!rows[r].is_object()) return Refusal{shape, kOtherExpenses};
+        const std::string n = std::to_string(r + 1);
+        for (const auto& [member, value] : rows[r].items()) {
+            std::string key = "other_expense_" + n;
+            if (member == "description") key += "_description";
+            else if (member == "company_amount") key += "_company";
+            else if (member != "amount")
+                return Refusal{"Unknown key " + inQuotes(member) + " in row " + n + " of " + inQuotes(kOtherExpenses) +
+                                   "; a row takes \"description\", \"amount\", \"company_amount\"",
+                               kOtherExpenses};
+            if (object.contains(key))
+                return Refusal{inQuotes(key) + " is given twice: as a key and in row " + n + " of " +
+                                   inQuotes(kOtherExpenses),
+                               key};
+            object[key] = value;
+        }
+    }
+    return std::nullopt;
+}
+
 // ------------------------------------------------------------- one record
 
 class Session {
@@ -333,6 +369,11 @@ public:
 
     Outcome evaluate(const json& object) {
         if (!object.is_object()) return {Refusal{"The input must be a JSON object of inputs", ""}, {}};
+        if (object.contains(kOtherExpenses) && prototype_.indexOf("other_expense_1") >= 0) {
+            json spelt = object;
+            if (auto r = spellOutOtherExpenses(spelt)) return {std::move(r), {}};
+            return evaluate(spelt);
+        }
         InputValues values = fresh();
         std::vector<bool> given(values.size());
         for (const auto& [key, value] : object.items()) {

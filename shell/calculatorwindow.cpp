@@ -292,6 +292,7 @@ bool CalculatorWindow::Calculate() {
     showResults();
     if (failure) reportFailure(*failure);
     calculating_ = false;
+    emit calculated(!failure);
     return !failure;
 }
 
@@ -330,7 +331,9 @@ void CalculatorWindow::Settings() {
 }
 
 QList<QWidget*> CalculatorWindow::commandButtons() const {
-    return {cmdOk_, cmdCalculate_, cmdSettings_, cmdPrint_};
+    QList<QWidget*> buttons{cmdOk_, cmdCalculate_, cmdSettings_, cmdPrint_};
+    for (QPushButton* b : extraCommands_) buttons << b;
+    return buttons;
 }
 
 // ------------------------------------------------------------------ panels
@@ -405,6 +408,47 @@ void CalculatorWindow::addPanelBeside(QWidget* panel) {
 
 void CalculatorWindow::showInputs() {
     for (std::size_t i = 0; i < inputs_.size(); ++i) showInput(i);
+}
+
+// ------------------------------------------------- window kinds' own parts
+
+QGridLayout* CalculatorWindow::fieldsGrid() const { return qobject_cast<QGridLayout*>(fieldsArea_->layout()); }
+
+int CalculatorWindow::rowOf(std::string_view key) const {
+    const QWidget* field = nullptr;
+    if (const auto i = calculation_->findInput(key))
+        field = inputs_[*i];
+    else
+        field = results_[calculation_->resultIndex(key)];
+    const int index = field ? fieldsGrid()->indexOf(field) : -1;
+    if (index < 0) return -1;
+    int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+    fieldsGrid()->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
+    return row;
+}
+
+QPushButton* CalculatorWindow::addCommand(const QString& objectName, const QString& caption) {
+    auto* button = makeButton(objectName, caption, this);
+    // in the command column, above "&OK"
+    for (auto* column : layout()->findChildren<QBoxLayout*>()) {
+        const int at = column->indexOf(cmdOk_);
+        if (at < 0) continue;
+        column->insertWidget(at, button);
+        break;
+    }
+    extraCommands_ << button;
+    return button;
+}
+
+void CalculatorWindow::openExtraPanel(QWidget* panel) {
+    panel->setAutoFillBackground(true);
+    panel->show();
+    openPanel(panel);
+}
+
+void CalculatorWindow::closeExtraPanel(QWidget* panel) {
+    panel->hide();
+    panelClosed();
 }
 
 }  // namespace nettar

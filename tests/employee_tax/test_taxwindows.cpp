@@ -19,43 +19,17 @@
 #include "shell/reportengine.h"
 #include "storage/settingsstore.h"
 #include "shell/setuppanel.h"
+#include "tests/common/windowtest.h"
 
 using namespace nettar;
+using test::stored;
+using test::topLevelTitled;
+using test::type;
 
 namespace {
 
-// Puts a value into a field the way a user does: focus, select all, type.
-void type(QLineEdit* field, const QString& text) {
-    QVERIFY2(field, "no such field");
-    field->setFocus(Qt::OtherFocusReason);
-    field->selectAll();
-    QTest::keyClick(field, Qt::Key_Backspace);
-    QTest::keyClicks(field, text);
-}
-
 // What result field `key` shows.
 QString shown(CalculatorWindow& w, const char* key) { return w.resultField(key)->text(); }
-
-// The model's stored value of input `key`.
-double stored(CalculatorWindow& w, const char* key) {
-    return w.calculation().number(w.calculation().inputIndex(key));
-}
-
-QVariant stored(const PrintRecord& record, const char* field) {
-    for (const auto& [name, value] : record) {
-        if (name != field) continue;
-        if (auto s = std::get_if<std::string>(&value)) return QString::fromStdString(*s);
-        if (auto d = std::get_if<double>(&value)) return *d;
-        return static_cast<int>(std::get<std::int16_t>(value));
-    }
-    return {};
-}
-
-QWidget* topLevelTitled(const QString& title) {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w->windowTitle() == title) return w;
-    return nullptr;
-}
 
 }  // namespace
 

@@ -316,10 +316,14 @@ void ReportsTest::everyShippedLayoutShowsEveryFieldOfItsTable() {
             if (!table->column(section.captured(1))) html.remove(section.captured(0));
         }
 
-        QSet<QString> used;
+        QSet<QString> used, shown;
         for (auto m = tag.globalMatch(html); m.hasNext();) used << m.next().captured(1);
+        // A field shows as itself or in whole rands or one decimal (an age, a count).
+        static const QRegularExpression places(QStringLiteral("_[01]$"));
+        for (QString name : used)
+            if (!name.startsWith(QLatin1String("has_"))) shown << name.remove(places);
         for (const PrintColumn& c : table->columns)
-            QVERIFY2(used.contains(c.name), qPrintable(path + QStringLiteral(" does not show ") + c.name));
+            QVERIFY2(shown.contains(c.name), qPrintable(path + QStringLiteral(" does not show ") + c.name));
         for (QString name : used) {
             name.remove(QRegularExpression(QStringLiteral("^has_|_[01]$")));
             QVERIFY2(table->column(name), qPrintable(path + QStringLiteral(" shows a field its table lacks: ") + name));
