@@ -153,8 +153,9 @@ CalculatorWindow* createCompanyCarWindow(AppContext& context, QWidget* parent) {
 }
 
 CalculatorWindow* createCompanyHouseWindow(AppContext& context, QWidget* parent) {
-    auto* w = new CalculatorWindow(context, {"frmCompHouse", "Company House", PrintPanel::Variant::VehicleHousing, "Text2"},
-                                   makeSharedCalculation<CompanyHouseModel>(context.state.CompanyHouseRecord), parent);
+    auto* w = new CalculatorWindow(
+        context, {"frmCompHouse", "Company House", PrintPanel::Variant::VehicleHousing, "Text2"},
+        makeSharedCalculation<CompanyHouseModel>(context.state.CompanyHouseRecord), parent);
     setPeriodMessage(w);
     addCaptionBehind(w, "salary", "p.a.");
     addCaptionBehind(w, "rent", "p.a.");
