@@ -14,6 +14,8 @@
 #include <memory>
 
 #include "benefits/housingwindows.h"
+#include "tests/common/windowtest.h"
+#include "tests/common/workspace.h"
 #include "shell/calculatorwindow.h"
 #include "shell/fields.h"
 #include "shell/messages.h"
@@ -25,16 +27,9 @@ using namespace nettar;
 
 namespace {
 
-using Factory = CalculatorWindow* (*)(AppContext&, QWidget*);
+using Factory = test::WindowFactory;
 
-// Puts a value into a field the way a user does: focus, select all, type.
-void type(QLineEdit* field, const QString& text) {
-    QVERIFY2(field, "no such field");
-    field->setFocus(Qt::OtherFocusReason);
-    field->selectAll();
-    QTest::keyClick(field, Qt::Key_Backspace);
-    QTest::keyClicks(field, text);
-}
+using test::type;
 
 // Types "key=text" pairs and clicks the boxes named in `steps`, in order.
 void enter(CalculatorWindow& w, const QStringList& steps) {
@@ -52,10 +47,6 @@ void enter(CalculatorWindow& w, const QStringList& steps) {
 
 QString shown(CalculatorWindow& w, const char* key) { return w.resultField(key)->text(); }
 
-double stored(CalculatorWindow& w, const char* key) {
-    return w.calculation().number(w.calculation().inputIndex(key));
-}
-
 // The ticked boxes of the window, in the order of their names.
 QStringList ticked(CalculatorWindow& w) {
     QStringList out;
@@ -64,21 +55,9 @@ QStringList ticked(CalculatorWindow& w) {
     return out;
 }
 
-QVariant stored(const PrintRecord& record, const char* field) {
-    for (const auto& [name, value] : record) {
-        if (name != field) continue;
-        if (auto s = std::get_if<std::string>(&value)) return QString::fromStdString(*s);
-        if (auto d = std::get_if<double>(&value)) return *d;
-        return static_cast<int>(std::get<std::int16_t>(value));
-    }
-    return {};
-}
+using test::stored;
 
-QWidget* topLevelTitled(const QString& title) {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w->windowTitle() == title) return w;
-    return nullptr;
-}
+using test::topLevelTitled;
 
 Factory factory(const QString& name) { return name == u"car" ? createCompanyCarWindow : createCompanyHouseWindow; }
 
@@ -108,30 +87,18 @@ private slots:
     void activationPutsTheFocusOnTheFirstField();
 
 private:
-    std::unique_ptr<CalculatorWindow> open(Factory create) {
-        std::unique_ptr<CalculatorWindow> w(create(*context_, nullptr));
-        w->show();
-        w->activateWindow();
-        if (!QTest::qWaitForWindowActive(w.get())) qWarning("window not active");
-        return w;
-    }
+    std::unique_ptr<CalculatorWindow> open(test::WindowFactory create) { return test::openWindow(create, ws_->context); }
 
-    std::unique_ptr<QTemporaryDir> dir_;
-    std::unique_ptr<AppContext> context_;
-    std::unique_ptr<RecordingMessages> messages_;
+    std::unique_ptr<test::Workspace> ws_;
 };
 
 void HousingWindowsTest::init() {
-    dir_ = std::make_unique<QTemporaryDir>();
-    context_ = std::make_unique<AppContext>(dir_->path());
-    messages_ = std::make_unique<RecordingMessages>();
+    ws_ = std::make_unique<test::Workspace>();
 }
 
 void HousingWindowsTest::cleanup() {
     for (QWidget* w : QApplication::topLevelWidgets()) w->close();
-    messages_.reset();
-    context_.reset();
-    dir_.reset();
+    ws_.reset();
 }
 
 void HousingWindowsTest::carCalculatesWhatIsTyped_data() {
@@ -162,7 +129,7 @@ void HousingWindowsTest::carCalculatesWhatIsTyped() {
     QTEST(shown(*w, "taxable_amount"), "first");
     QTEST(shown(*w, "taxable_amount_second_car"), "second");
     QCOMPARE(QApplication::focusWidget(), w->findChild<QPushButton*>("cmdOk"));
-    QVERIFY(messages_->shown.isEmpty());
+    QVERIFY(ws_->messages.shown.isEmpty());
 }
 
 void HousingWindowsTest::houseCalculatesWhatIsTyped_data() {
@@ -197,7 +164,7 @@ void HousingWindowsTest::houseCalculatesWhatIsTyped() {
     QTest::keyClick(months, Qt::Key_Return);
     QTEST(shown(*w, "taxable_benefit"), "amount");
     QCOMPARE(w->calculation().result(w->calculation().resultIndex("taxable_amount")), stored);
-    QVERIFY(messages_->shown.isEmpty());
+    QVERIFY(ws_->messages.shown.isEmpty());
 }
 
 void HousingWindowsTest::choicePairs_data() {
@@ -261,12 +228,12 @@ void HousingWindowsTest::storedChoicesAreShownAgain() {
                  {Unfurnished, PowerByEmployer, {"Check1", "Check4"}},
                  {NeitherMarked, NeitherMarked, {}}};
     for (const auto& c : cases) {
-        context_->state.CompanyHouseRecord.furnishing = c.furnishing;
-        context_->state.CompanyHouseRecord.powerPaidBy = c.power;
+        ws_->context.state.CompanyHouseRecord.furnishing = c.furnishing;
+        ws_->context.state.CompanyHouseRecord.powerPaidBy = c.power;
         w->showInputs();
         QCOMPARE(ticked(*w), c.ticked);
-        QCOMPARE(context_->state.CompanyHouseRecord.furnishing, c.furnishing);
-        QCOMPARE(context_->state.CompanyHouseRecord.powerPaidBy, c.power);
+        QCOMPARE(ws_->context.state.CompanyHouseRecord.furnishing, c.furnishing);
+        QCOMPARE(ws_->context.state.CompanyHouseRecord.powerPaidBy, c.power);
     }
 }
 
@@ -291,15 +258,15 @@ void HousingWindowsTest::periodAbove12IsRefused() {
 
     type(w->numberField("months"), "13");
     QTest::keyClick(w->numberField("months"), Qt::Key_Return);
-    QCOMPARE(messages_->shown.size(), 1);
-    QCOMPARE(messages_->last()->title, QStringLiteral("Incorrect period of use!"));
-    QCOMPARE(messages_->last()->text, QStringLiteral("The period of use may only be between 1 and 12 months"));
-    QCOMPARE(messages_->last()->icon, Message::Icon::Stop);
+    QCOMPARE(ws_->messages.shown.size(), 1);
+    QCOMPARE(ws_->messages.last()->title, QStringLiteral("Incorrect period of use!"));
+    QCOMPARE(ws_->messages.last()->text, QStringLiteral("The period of use may only be between 1 and 12 months"));
+    QCOMPARE(ws_->messages.last()->icon, Message::Icon::Stop);
     QCOMPARE(stored(*w, "months"), 6.0);
     QCOMPARE(w->numberField("months")->text(), QStringLiteral("6"));
     QCOMPARE(shown(*w, result), before);
     QCOMPARE(QApplication::focusWidget(), w->numberField("months"));
-    QCOMPARE(context_->state.CompanyCarRecord.monthsOfUse, car ? 6.0 : 0.0);
+    QCOMPARE(ws_->context.state.CompanyCarRecord.monthsOfUse, car ? 6.0 : 0.0);
 }
 
 // Escape puts back the value a field had when it was entered; Escape
@@ -322,7 +289,7 @@ void HousingWindowsTest::carEscapeRestoresTheEntryValue() {
     QTest::keyClick(months, Qt::Key_Escape);
     QCOMPARE(months->text(), QStringLiteral("12"));
     QCOMPARE(stored(*w, "months"), 12.0);
-    QVERIFY(messages_->shown.isEmpty());
+    QVERIFY(ws_->messages.shown.isEmpty());
 
     type(value, "150000");
     auto* box = w->findChild<QCheckBox*>("Check1");
@@ -372,7 +339,7 @@ void HousingWindowsTest::inputsSurviveReopeningAndInitialiseAllClearsThem() {
     QCOMPARE(shown(*w, amount), result);  // calculated on opening
     w.reset();
 
-    context_->state.InitialiseAll();
+    ws_->context.state.InitialiseAll();
     w = open(factory(window));
     QCOMPARE(w->numberField(first)->text(), QStringLiteral("0"));
     QCOMPARE(w->numberField("months")->text(), QStringLiteral("0"));
@@ -419,9 +386,9 @@ void HousingWindowsTest::printWritesTheRecordAndOpensTheReport() {
     type(panel->nameField(), "<b>Thandi</b>");
     panel->viewButton()->click();
 
-    QVERIFY(messages_->shown.isEmpty());
+    QVERIFY(ws_->messages.shown.isEmpty());
     QVERIFY(!panel->isVisible());
-    const auto read = ReadPrintRecord(*context_, table);
+    const auto read = ReadPrintRecord(ws_->context, table);
     QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
     for (const QString& f : fields) {
         const QString name = f.section(u'=', 0, 0), value = f.section(u'=', 1);
@@ -443,8 +410,8 @@ void HousingWindowsTest::activationPutsTheFocusOnTheFirstField() {
     area.resize(900, 700);
     area.show();
     QVERIFY(QTest::qWaitForWindowActive(&area));
-    auto* car = createCompanyCarWindow(*context_, nullptr);
-    auto* house = createCompanyHouseWindow(*context_, nullptr);
+    auto* car = createCompanyCarWindow(ws_->context, nullptr);
+    auto* house = createCompanyHouseWindow(ws_->context, nullptr);
     QMdiSubWindow* carSub = area.addSubWindow(car);
     QMdiSubWindow* houseSub = area.addSubWindow(house);
     carSub->show();

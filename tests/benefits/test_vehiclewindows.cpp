@@ -15,6 +15,8 @@
 #include <memory>
 
 #include "benefits/vehiclewindows.h"
+#include "tests/common/windowtest.h"
+#include "tests/common/workspace.h"
 #include "shell/calculatorwindow.h"
 #include "shell/fields.h"
 #include "shell/mainwindow.h"
@@ -28,14 +30,7 @@ using namespace nettar;
 
 namespace {
 
-// Puts a value into a field the way a user does: focus, select all, type.
-void type(QLineEdit* field, const QString& text) {
-    QVERIFY2(field, "no such field");
-    field->setFocus(Qt::OtherFocusReason);
-    field->selectAll();
-    QTest::keyClick(field, Qt::Key_Backspace);
-    QTest::keyClicks(field, text);
-}
+using test::type;
 
 QString shown(QWidget* w, const char* control) {
     auto* field = w->findChild<QLineEdit*>(control);
@@ -91,19 +86,15 @@ private:
     CalculatorWindow* travelAllowance() { return open("frmCarAll1"); }
     CalculatorWindow* comparison() { return open("frmCarComparison"); }
 
-    std::unique_ptr<QTemporaryDir> dir_;
-    std::unique_ptr<AppContext> context_;
-    std::unique_ptr<RecordingMessages> messages_;
+    std::unique_ptr<test::Workspace> ws_;
     std::unique_ptr<MainWindow> main_;
 };
 
 void VehicleWindowsTest::init() {
-    dir_ = std::make_unique<QTemporaryDir>();
-    AboutPreference about(QDir(dir_->path()).filePath(AboutPreference::fileName()));
+    ws_ = std::make_unique<test::Workspace>();
+    AboutPreference about(QDir(ws_->dir.path()).filePath(AboutPreference::fileName()));
     about.setViewAbout(false);
     QVERIFY(about.save());
-    context_ = std::make_unique<AppContext>(dir_->path());
-    messages_ = std::make_unique<RecordingMessages>();
     WindowTable table;
     table.menus = {{QStringLiteral("mnuCarCalcs"), QStringLiteral("&Car Calculations")}};
     table.kinds = {
@@ -112,7 +103,7 @@ void VehicleWindowsTest::init() {
         {"frmCarComparison", "Car Comparison", "mnuCarCalcs", "mnuCarComparison", "Car Comparison", true,
          "car-comparison", [](AppContext& c) -> CalculatorForm* { return createCarComparisonWindow(c); }},
     };
-    main_ = std::make_unique<MainWindow>(*context_, table);
+    main_ = std::make_unique<MainWindow>(ws_->context, table);
     main_->setClock([] { return QTime(10, 1); });
     main_->startUp();
     QVERIFY(QTest::qWaitForWindowActive(main_.get()));
@@ -122,9 +113,7 @@ void VehicleWindowsTest::cleanup() {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (qobject_cast<ReportWindow*>(w)) delete w;
     main_.reset();
-    messages_.reset();
-    context_.reset();
-    dir_.reset();
+    ws_.reset();
 }
 
 void VehicleWindowsTest::deemedClaimAsTyped() {
@@ -148,7 +137,7 @@ void VehicleWindowsTest::deemedClaimAsTyped() {
 
     // A check box recalculates at once.
     w->findChild<QCheckBox*>("Check1")->click();
-    QCOMPARE(context_->state.IncludeFuel, std::int16_t(0));
+    QCOMPARE(ws_->context.state.IncludeFuel, std::int16_t(0));
     QCOMPARE(shown(w, "sidbEdit1(1)"), QStringLiteral("0.0"));
     QCOMPARE(shown(w, "sidbEdit1(3)"), QStringLiteral("230.9"));
     QCOMPARE(shown(w, "sidbEdit1(4)"), QStringLiteral("16 163"));
@@ -158,7 +147,7 @@ void VehicleWindowsTest::deemedClaimAsTyped() {
     QTest::keyClick(w->numberField("vehicle_value"), Qt::Key_Return);
     QCOMPARE(shown(w, "sidbEdit1(4)"), QStringLiteral("0"));
     QCOMPARE(shown(w, "sidbEdit3(0)"), QStringLiteral("0"));
-    QVERIFY(messages_->shown.isEmpty());
+    QVERIFY(ws_->messages.shown.isEmpty());
 }
 
 void VehicleWindowsTest::modesEnableTheirFieldsAndShowTheirPanel() {
@@ -189,7 +178,7 @@ void VehicleWindowsTest::modesEnableTheirFieldsAndShowTheirPanel() {
     QTest::keyClick(w->numberField("open_km"), Qt::Key_Return);
 
     w->findChild<QRadioButton*>("Option4")->click();
-    QCOMPARE(context_->state.CarRecords[1].RecordsKept, std::int16_t(1));
+    QCOMPARE(ws_->context.state.CarRecords[1].RecordsKept, std::int16_t(1));
     state(true);
     QCOMPARE(shown(w, "sidbEdit2(6)"), QStringLiteral("20 965"));  // no recalculation on switching
 
@@ -204,7 +193,7 @@ void VehicleWindowsTest::modesEnableTheirFieldsAndShowTheirPanel() {
 
     w->findChild<QRadioButton*>("Option3")->click();
     state(false);
-    QCOMPARE(context_->state.CarRecords[1].RecordsKept, std::int16_t(0));
+    QCOMPARE(ws_->context.state.CarRecords[1].RecordsKept, std::int16_t(0));
 }
 
 void VehicleWindowsTest::singlePaymentRefusesTheSecondAmount() {
@@ -217,11 +206,11 @@ void VehicleWindowsTest::singlePaymentRefusesTheSecondAmount() {
         w->findChild<QRadioButton*>("Option4")->click();
         type(w->numberField(c.first), "3000");
         type(w->numberField(c.second), "5000");
-        QCOMPARE(messages_->shown.size(), 1);
-        QCOMPARE(messages_->last()->title, QStringLiteral("Single Payment"));
-        QCOMPARE(messages_->last()->text,
+        QCOMPARE(ws_->messages.shown.size(), 1);
+        QCOMPARE(ws_->messages.last()->title, QStringLiteral("Single Payment"));
+        QCOMPARE(ws_->messages.last()->text,
                  QStringLiteral("Only one amount for either Wear & Tear or Lease payments will be accepted"));
-        QCOMPARE(messages_->last()->icon, Message::Icon::Stop);
+        QCOMPARE(ws_->messages.last()->icon, Message::Icon::Stop);
         QCOMPARE(stored(w, c.second), 0.0);
         QCOMPARE(stored(w, c.first), 3000.0);
         QCOMPARE(QApplication::focusWidget(), w->input(c.second));
@@ -230,7 +219,7 @@ void VehicleWindowsTest::singlePaymentRefusesTheSecondAmount() {
         // Cleared for the next round.
         type(w->numberField(c.first), "0");
         w->closeWindow();
-        messages_->clear();
+        ws_->messages.clear();
     }
 }
 
@@ -249,7 +238,7 @@ void VehicleWindowsTest::escapePutsBackTheEntryValue() {
 
     type(w->textField("description"), "Polo");
     QTest::keyClick(w->textField("description"), Qt::Key_Escape);
-    QCOMPARE(context_->state.CarDescription, std::string("Golf"));
+    QCOMPARE(ws_->context.state.CarDescription, std::string("Golf"));
 }
 
 void VehicleWindowsTest::anEndBeforeTheStartIsRefused() {
@@ -259,9 +248,9 @@ void VehicleWindowsTest::anEndBeforeTheStartIsRefused() {
     QCOMPARE(shown(w, "silgEdit12"), QStringLiteral("273"));
     type(w->dateField("end_date"), "31/05/2008");
     QTest::keyClick(w->dateField("end_date"), Qt::Key_Return);
-    QCOMPARE(messages_->shown.size(), 1);
-    QCOMPARE(messages_->last()->title, QStringLiteral("Incorrect Date"));
-    QCOMPARE(messages_->last()->text, QStringLiteral("The date entered is not correct please enter a date between "
+    QCOMPARE(ws_->messages.shown.size(), 1);
+    QCOMPARE(ws_->messages.last()->title, QStringLiteral("Incorrect Date"));
+    QCOMPARE(ws_->messages.last()->text, QStringLiteral("The date entered is not correct please enter a date between "
                                                      "01/06/2008 and 28/02/2009"));
     QCOMPARE(w->dateField("end_date")->text(), QStringLiteral("28/02/2009"));
     QCOMPARE(QApplication::focusWidget(), w->input("end_date"));
@@ -277,7 +266,7 @@ void VehicleWindowsTest::inputsOutliveTheWindowUntilInitialiseAll() {
     type(w->dateField("end_date"), "31/08/2008");  // no Enter: the closing calculates
     QTest::keyClick(w->dateField("end_date"), Qt::Key_Tab);
     main_->subWindow("frmCarAll1")->close();
-    QCOMPARE(context_->state.CarRecords[1].PeriodDays, 184.0);
+    QCOMPARE(ws_->context.state.CarRecords[1].PeriodDays, 184.0);
 
     w = travelAllowance();
     QCOMPARE(w->textField("description")->text(), QStringLiteral("Golf"));
@@ -312,9 +301,9 @@ void VehicleWindowsTest::travelAllowancePrintsTheLayoutOfItsMode() {
     QCOMPARE(w->printPanel()->nameField()->objectName(), QStringLiteral("Text3"));
     type(w->printPanel()->nameField(), "Thandi");
     w->printPanel()->viewButton()->click();
-    QVERIFY(messages_->shown.isEmpty());
+    QVERIFY(ws_->messages.shown.isEmpty());
 
-    auto record = ReadPrintRecord(*context_, "traveldeduction");
+    auto record = ReadPrintRecord(ws_->context, "traveldeduction");
     QVERIFY2(record.error.isEmpty(), qPrintable(record.error));
     QCOMPARE(printed(record.record, "TPName"), QStringLiteral("Thandi"));
     QCOMPARE(printed(record.record, "tadeduction"), QStringLiteral("20965"));
@@ -329,7 +318,7 @@ void VehicleWindowsTest::travelAllowancePrintsTheLayoutOfItsMode() {
     type(w->numberField("fuel_oil"), "38000");
     w->findChild<QPushButton*>("cmdPrint")->click();
     w->printPanel()->viewButton()->click();
-    record = ReadPrintRecord(*context_, "traveldeduction");
+    record = ReadPrintRecord(ws_->context, "traveldeduction");
     QCOMPARE(printed(record.record, "totcost"), QStringLiteral("38000"));
     QCOMPARE(printed(record.record, "DateEnd"), QString());
     QCOMPARE(printed(record.record, "mta03"), QStringLiteral("0"));
@@ -375,8 +364,8 @@ void VehicleWindowsTest::comparisonExamples() {
 // allowance window's check box shows as soon as the comparison comes back to
 // the front, and a reopened window works its figures out again.
 void VehicleWindowsTest::comparisonCalculatesOnEveryActivation() {
-    context_->state.ComparisonRecord = {200000, 150000};
-    auto& slot = context_->state.CarRecords[3];
+    ws_->context.state.ComparisonRecord = {200000, 150000};
+    auto& slot = ws_->context.state.CarRecords[3];
     slot.VehicleValue = 150000;
     slot.AllowanceReceived = 60000;
     slot.CloseKmReading = 45000;
@@ -390,7 +379,7 @@ void VehicleWindowsTest::comparisonCalculatesOnEveryActivation() {
     QTRY_COMPARE(shown(c, "silgEdit19"), QStringLiteral("46 581"));
 
     main_->subWindow("frmCarComparison")->close();
-    context_->state.IncludeFuel = 1;
+    ws_->context.state.IncludeFuel = 1;
     c = comparison();
     QCOMPARE(c->numberField("income")->text(), QStringLiteral("200 000"));
     QTRY_COMPARE(shown(c, "silgEdit19"), QStringLiteral("45 140"));
@@ -404,7 +393,7 @@ void VehicleWindowsTest::comparisonPrint() {
     QCOMPARE(c->printPanel()->nameField()->objectName(), QStringLiteral("Text2"));
     type(c->printPanel()->nameField(), "Thandi");
     c->printPanel()->viewButton()->click();
-    const auto record = ReadPrintRecord(*context_, "CarComparison");
+    const auto record = ReadPrintRecord(ws_->context, "CarComparison");
     QVERIFY2(record.error.isEmpty(), qPrintable(record.error));
     QCOMPARE(printed(record.record, "PTComit"), QStringLiteral("33430"));
     QCOMPARE(printed(record.record, "TaxAmount"), QStringLiteral("45000"));

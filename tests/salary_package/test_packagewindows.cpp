@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "engine/fieldtable.h"
+#include "tests/common/workspace.h"
 #include "engine/numbers.h"
 #include "salary_package/packagewindows.h"
 #include "salary_package/salarypackage.h"
@@ -94,31 +95,21 @@ private slots:
 
 private:
     std::unique_ptr<CalculatorWindow> open(Factory create, const SetupRecord& rates) {
-        const QString error = SettingsStore(context_->settingsDbPath()).save(rates, SetupFields::SalaryPackage);
+        const QString error = SettingsStore(ws_->context.settingsDbPath()).save(rates, SetupFields::SalaryPackage);
         if (!error.isEmpty()) qWarning("%s", qPrintable(error));
-        std::unique_ptr<CalculatorWindow> w(create(*context_, nullptr));
-        w->show();
-        w->activateWindow();
-        if (!QTest::qWaitForWindowActive(w.get())) qWarning("window not active");
-        return w;
+        return test::openWindow(create, ws_->context);
     }
 
-    std::unique_ptr<QTemporaryDir> dir_;
-    std::unique_ptr<AppContext> context_;
-    std::unique_ptr<RecordingMessages> messages_;
+    std::unique_ptr<test::Workspace> ws_;
 };
 
 void PackageWindowsTest::init() {
-    dir_ = std::make_unique<QTemporaryDir>();
-    context_ = std::make_unique<AppContext>(dir_->path());
-    messages_ = std::make_unique<RecordingMessages>();
+    ws_ = std::make_unique<test::Workspace>();
 }
 
 void PackageWindowsTest::cleanup() {
     for (QWidget* w : QApplication::topLevelWidgets()) w->close();
-    messages_.reset();
-    context_.reset();
-    dir_.reset();
+    ws_.reset();
 }
 
 void PackageWindowsTest::workedExamples_data() {
@@ -194,7 +185,7 @@ void PackageWindowsTest::workedExamples() {
     QFETCH(bool, onceOff);
     for (const char* part : {"sivbLB1(11)", "numOnceOff", "sivbLB1(5)"})
         QVERIFY2(w->findChild<QWidget*>(QString::fromLatin1(part))->isVisible() == onceOff, part);
-    QVERIFY(messages_->shown.isEmpty());
+    QVERIFY(ws_->messages.shown.isEmpty());
 }
 
 void PackageWindowsTest::copiesIntoTheCostColumn() {
@@ -290,18 +281,18 @@ void PackageWindowsTest::principalMembersAboveTwo() {
     typeAndEnter(*w, {"principal_members=1"});
     type(w->numberField("principal_members"), "3");
     QTest::keyClick(w->numberField("principal_members"), Qt::Key_Return);
-    QCOMPARE(messages_->shown.size(), 1);
-    QCOMPARE(messages_->last()->text,
+    QCOMPARE(ws_->messages.shown.size(), 1);
+    QCOMPARE(ws_->messages.last()->text,
              QStringLiteral("Only a maximum of 2 are allowed i.e. Principal member & first beneficiary"));
-    QCOMPARE(messages_->last()->icon, Message::Icon::None);
+    QCOMPARE(ws_->messages.last()->icon, Message::Icon::None);
     QCOMPARE(stored(*w, "principal_members"), 1.0);
 
     // A count above 2 that reaches Calculate is told and calculated as 2.
-    messages_->clear();
+    ws_->messages.clear();
     w->calculation().setNumber(w->calculation().inputIndex("principal_members"), 5);
     typeAndEnter(*w, {"amount=15000", "employer_medical_aid=2000"});
-    QCOMPARE(messages_->shown.size(), 1);
-    QCOMPARE(messages_->last()->icon, Message::Icon::None);
+    QCOMPARE(ws_->messages.shown.size(), 1);
+    QCOMPARE(ws_->messages.last()->icon, Message::Icon::None);
     QCOMPARE(w->numberField("principal_members")->text(), QStringLiteral("2"));
     QCOMPARE(w->calculation().result(w->calculation().resultIndex("tax_free_medical")), 1140.0);
 }
@@ -315,18 +306,18 @@ void PackageWindowsTest::stoppedCalculationsClearTheResults() {
     QVERIFY(w->resultField("once_off")->isVisible());
 
     typeAndEnter(*w, {"other_expense_3=1000.01"});
-    QCOMPARE(messages_->shown.size(), 1);
-    QCOMPARE(messages_->last()->text, QStringLiteral("Fringe benefits more than salary required!"));
-    QCOMPARE(messages_->last()->icon, Message::Icon::None);
+    QCOMPARE(ws_->messages.shown.size(), 1);
+    QCOMPARE(ws_->messages.last()->text, QStringLiteral("Fringe benefits more than salary required!"));
+    QCOMPARE(ws_->messages.last()->icon, Message::Icon::None);
     for (const char* key : {"gross_salary", "total_cost", "tax", "uif_employee", "skills_levy"})
         QVERIFY2(shown(*w, key) == QStringLiteral("0.00"), key);
     QVERIFY(!w->resultField("once_off")->isVisible());
     QCOMPARE(stored(*w, "other_expense_3"), 1000.01);  // what was typed stays
 
     // An amount of 0 stops without a message.
-    messages_->clear();
+    ws_->messages.clear();
     typeAndEnter(*w, {"other_expense_3=0", "amount=0"});
-    QVERIFY(messages_->shown.isEmpty());
+    QVERIFY(ws_->messages.shown.isEmpty());
     QCOMPARE(shown(*w, "gross_salary"), QStringLiteral("0.00"));
 }
 
@@ -334,9 +325,9 @@ void PackageWindowsTest::impossibleRequirementIsToldAtOnce() {
     // Every rand of salary goes to the pension and provident funds.
     auto w = open(createNettarAnnualWindow, {60, 0, 1, 1, 1, 40, 0, 12478});
     typeAndEnter(*w, {"amount=1000"});
-    QCOMPARE(messages_->shown.size(), 1);
-    QCOMPARE(messages_->last()->text, QString::fromStdString(unreachableMessage()));
-    QCOMPARE(messages_->last()->icon, Message::Icon::None);
+    QCOMPARE(ws_->messages.shown.size(), 1);
+    QCOMPARE(ws_->messages.last()->text, QString::fromStdString(unreachableMessage()));
+    QCOMPARE(ws_->messages.last()->icon, Message::Icon::None);
     QCOMPARE(shown(*w, "gross_salary"), QStringLiteral("0.00"));
     QCOMPARE(QApplication::focusWidget(), w->input("amount"));
 }
@@ -362,7 +353,7 @@ void PackageWindowsTest::setupPanelHoldsAllEightRates() {
     QVERIFY(button(*w, "cmdRAExpl")->isEnabled());
     QCOMPARE(shown(*w, "employee_pension"), QStringLiteral("750.00"));  // recalculated with the new rates
     QCOMPARE(shown(*w, "employer_provident"), QStringLiteral("500.00"));
-    const SettingsStore::LoadResult saved = SettingsStore(context_->settingsDbPath()).load();
+    const SettingsStore::LoadResult saved = SettingsStore(ws_->context.settingsDbPath()).load();
     QCOMPARE(saved.record.PensionCont, 7.5);
     QCOMPARE(saved.record.EmployerProvCont, 5.0);
 }
@@ -398,10 +389,10 @@ void PackageWindowsTest::printWritesTheRecordAndOpensTheWindowsReport() {
     type(panel->nameField(), "<b>Thandi</b>");
     panel->viewButton()->click();
 
-    QVERIFY2(messages_->shown.isEmpty(), qPrintable(messages_->shown.value(0).text));
+    QVERIFY2(ws_->messages.shown.isEmpty(), qPrintable(ws_->messages.shown.value(0).text));
     QVERIFY(!panel->isVisible());
     QVERIFY(button(*w, "cmdRAExpl")->isEnabled());
-    const auto read = ReadPrintRecord(*context_, QStringLiteral("SalPackage"));
+    const auto read = ReadPrintRecord(ws_->context, QStringLiteral("SalPackage"));
     QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
     QTEST(stored(read.record, "MonAnn").toString(), "monAnn");
     QCOMPARE(stored(read.record, "TPName").toString(), QStringLiteral("<b>Thandi</b>"));
@@ -418,11 +409,11 @@ void PackageWindowsTest::printWritesTheRecordAndOpensTheWindowsReport() {
     // The report file names of the two forward windows differ in one letter's
     // case; both find the one shipped layout, which shows the record.
     const QString reportFile = QString::fromUtf8(w->calculation().report().reportFile);
-    const Layout layout = findLayout(context_->dataDir(), reportFile);
+    const Layout layout = findLayout(ws_->context.dataDir(), reportFile);
     QCOMPARE(layout.error, QString());
     QCOMPARE(layout.source,
              window < 2 ? QStringLiteral(":/reports/Nettar.html") : QStringLiteral(":/reports/RaderEri.html"));
-    const PreparedReport report = prepareReport(*context_, reportFile);
+    const PreparedReport report = prepareReport(ws_->context, reportFile);
     QCOMPARE(report.error, QString());
     for (const QString& shows : {QString(stored(read.record, "MonAnn").toString()), QStringLiteral("Parking"),
                                  QString::fromStdString(formatNumber(gross, 2)),
