@@ -1,7 +1,10 @@
 #include "windowtable.h"
 
 #include "app/placeholderform.h"
+#include "benefits/housingwindows.h"
+#include "benefits/vehiclewindows.h"
 #include "employee_tax/taxwindows.h"
+#include "salary_package/packagewindows.h"
 #include "shell/calculatorwindow.h"
 
 namespace nettar {
@@ -29,21 +32,25 @@ WindowTable nettarWindowTable() {
         {"frmDaily", "Daily", "mnuTaxCalc", "mnuDaily", "&Daily", Stay, "daily",
          [](AppContext& c) -> CalculatorForm* { return createDailyWindow(c); }},
         {"frmCompCar", "Company Motor Vehicle", "mnuCarCalcs", "mnuCompCar", "&Company car", Cascade, "company-car",
-         placeholderFor("Company Motor Vehicle")},
+         [](AppContext& c) -> CalculatorForm* { return createCompanyCarWindow(c); }},
         {"frmCarAll1", "Travel Allowance", "mnuCarCalcs", "mnuCarAll1", "Car Allowance", Cascade, "travel-allowance",
-         placeholderFor("Travel Allowance")},
+         [](AppContext& c) -> CalculatorForm* { return createTravelAllowanceWindow(c); }},
         {"frmCarComparison", "Car Comparison", "mnuCarCalcs", "mnuCarComparison", "Car Comparison", Cascade,
-         "car-comparison", placeholderFor("Car Comparison")},
+         "car-comparison", [](AppContext& c) -> CalculatorForm* { return createCarComparisonWindow(c); }},
         {"frmCompHouse", "Company House", "mnuCompHouse", "", "", Cascade, "company-house",
-         placeholderFor("Company House")},
+         [](AppContext& c) -> CalculatorForm* { return createCompanyHouseWindow(c); }},
         {"frmNettarMon", "Nettar : Monthly Calculation", "mnuNettar", "mnuNettarMon", "&Monthly", Cascade,
-         "nettar-monthly", placeholderFor("Nettar : Monthly Calculation")},
+         "nettar-monthly",
+         [](AppContext& c) -> CalculatorForm* { return createNettarMonthlyWindow(c); }},
         {"frmNettarAnn", "Nettar : Annual Calculation", "mnuNettar", "mnuNettarAnn", "&Annual", Cascade,
-         "nettar-annual", placeholderFor("Nettar : Annual Calculation")},
+         "nettar-annual",
+         [](AppContext& c) -> CalculatorForm* { return createNettarAnnualWindow(c); }},
         {"frmZOzaMon", "ZarizerOdu : Monthly Calculation", "mnuZOza", "mnuZOzaMon", "&Monthly", Cascade,
-         "forward-monthly", placeholderFor("ZarizerOdu : Monthly Calculation")},
+         "forward-monthly",
+         [](AppContext& c) -> CalculatorForm* { return createZarizerOduMonthlyWindow(c); }},
         {"frmZOzaAnn", "ZarizerOdu : Annual Calculation", "mnuZOza", "mnuZOzaAnn", "&Annual", Cascade,
-         "forward-annual", placeholderFor("ZarizerOdu : Annual Calculation")},
+         "forward-annual",
+         [](AppContext& c) -> CalculatorForm* { return createZarizerOduAnnualWindow(c); }},
     };
     // clang-format on
     return table;

@@ -10,19 +10,20 @@ using Kind = FieldSpec::Kind;
 using Unit = FieldSpec::Unit;
 using M = CompanyCarModel;
 
-// Codes 1 and 2 of a payer pair. Code 0, neither box ticked, counts as the
-// employer, as any code other than 2 does.
+// Codes 1 and 2 of a payer pair; the window's pairs always hold one of them.
+// Code 0, from outside the window, counts as the employer, as any code other
+// than 2 does.
 constexpr const char* PayerChoices = "|employer|employee";
 
 constexpr InputField<CompanyCarInput> kFields[] = {
     {{"car_value", "silgEdit1", "Car value                      R", Kind::Whole, 0, 7, 0, 9999999, 0, nullptr,
       Unit::Rand},
      &CompanyCarInput::carValue},
-    {{"fuel_paid_by", "chkFuelPaidBy", "Fuel costs (Paid by)", Kind::Choice, 0, 0, 0, PaidByEmployee, PaidByEmployer,
-      PayerChoices},
+    {{"fuel_paid_by", "chkFuelPaidBy", "Fuel costs (Paid by)", Kind::Choice, 0, 0, PaidByEmployer, PaidByEmployee,
+      PaidByEmployer, PayerChoices, Unit::None, "|&Employer|E&mployee"},
      &CompanyCarInput::fuelPaidBy},
-    {{"maintenance_paid_by", "chkMaintenancePaidBy", "Maintenance (Paid by)", Kind::Choice, 0, 0, 0,
-      PaidByEmployee, PaidByEmployer, PayerChoices},
+    {{"maintenance_paid_by", "chkMaintenancePaidBy", "Maintenance (Paid by)", Kind::Choice, 0, 0, PaidByEmployer,
+      PaidByEmployee, PaidByEmployer, PayerChoices, Unit::None, "|Emp&loyer|Emplo&yee"},
      &CompanyCarInput::maintenancePaidBy},
     {{"months", "silgEdit3", "Period of use", Kind::Whole, 0, 2, 0, MaximumMonths, 0, nullptr, Unit::Count},
      &CompanyCarInput::monthsOfUse},

@@ -8,25 +8,13 @@
 
 #include "engine/fieldtable.h"
 #include "engine/printrecord.h"
+#include "engine/sharedstate.h"
 
 namespace nettar {
 
-// Who pays the fuel or the maintenance. Other codes count as the employer.
-inline constexpr double PaidByEmployer = 1;
-inline constexpr double PaidByEmployee = 2;
-
-// The window's inputs. They outlive the window: the shared working state holds
-// one of these and hands it back when the window is opened again.
-struct CompanyCarInput {
-    double carValue = 0;                        // whole rands
-    double fuelPaidBy = PaidByEmployer;         // PaidByEmployer or PaidByEmployee
-    double maintenancePaidBy = PaidByEmployer;  // the same
-    double monthsOfUse = 0;                     // whole months, 0 to 12
-
-    // The start values (Initialise All).
-    void reset() { *this = CompanyCarInput{}; }
-    bool operator==(const CompanyCarInput&) const = default;
-};
+// The inputs (CompanyCarInput, with the payer codes PaidByEmployer and
+// PaidByEmployee) are defined with the shared working state, which keeps them
+// while the window is closed.
 
 struct CompanyCarResult {
     double taxableAmount = 0;           // first car, rands

@@ -21,10 +21,10 @@ constexpr InputField<In> kFields[] = {
      &In::salary},
     // Word 0 is neither box ticked, which the window shows as no box.
     {{"furnishing", "chkFurnishing", "Accommodation", Kind::Choice, 0, 0, NeitherMarked, Furnished, NeitherMarked,
-      "|unfurnished|furnished"},
+      "none|unfurnished|furnished", Unit::None, "|&Unfurnished|&Furnished"},
      &In::furnishing},
     {{"power_paid_by", "chkPowerPaidBy", "Fuel/Power paid for by ...", Kind::Choice, 0, 0, NeitherMarked,
-      PowerByEmployer, NeitherMarked, "|self|employer"},
+      PowerByEmployer, NeitherMarked, "none|self|employer", Unit::None, "|&Self|E&mployer"},
      &In::powerPaidBy},
     {{"rooms", "silgEdit2", "Number of rooms", Kind::Whole, 0, 2, 0, 99, 0, nullptr, Unit::Count},
      &In::numberOfRooms},
@@ -36,10 +36,10 @@ constexpr InputField<In> kFields[] = {
 };
 
 constexpr ResultField<M> kResults[] = {
-    {{"taxable_benefit", "sidbEdit1", "The taxable amount is    R", 0},
-     [](const M& m) { return companyHouseBenefit(m.result.taxableAmount); }},
     {{"rate", "", "Rate", 2}, [](const M& m) { return m.result.rate; }},
     {{"taxable_amount", "", "Value less rent", 2}, [](const M& m) { return m.result.taxableAmount; }},
+    {{"taxable_benefit", "sidbEdit1", "The taxable amount is    R", 0},
+     [](const M& m) { return companyHouseBenefit(m.result.taxableAmount); }},
 };
 
 constexpr double SalaryThreshold = 20000;

@@ -8,30 +8,13 @@
 
 #include "engine/fieldtable.h"
 #include "engine/printrecord.h"
+#include "engine/sharedstate.h"
 
 namespace nettar {
 
-// The two pairs of check boxes; 0 while neither box of a pair is ticked.
-inline constexpr double NeitherMarked = 0;
-inline constexpr double Unfurnished = 1;
-inline constexpr double Furnished = 2;
-inline constexpr double PowerBySelf = 1;
-inline constexpr double PowerByEmployer = 2;
-
-// The window's inputs. They outlive the window: the shared working state holds
-// one of these and hands it back when the window is opened again.
-struct CompanyHouseInput {
-    double salary = 0;                   // whole rands a year
-    double furnishing = NeitherMarked;   // Unfurnished or Furnished
-    double powerPaidBy = NeitherMarked;  // PowerBySelf or PowerByEmployer
-    double numberOfRooms = 0;            // 0 to 99
-    double rentPaid = 0;                 // whole rands a year
-    double monthsOccupied = 0;           // whole months, 0 to 12
-
-    // The start values (Initialise All): neither box of either pair ticked.
-    void reset() { *this = CompanyHouseInput{}; }
-    bool operator==(const CompanyHouseInput&) const = default;
-};
+// The inputs (CompanyHouseInput, with the codes of its two pairs of check
+// boxes) are defined with the shared working state, which keeps them while the
+// window is closed.
 
 struct CompanyHouseResult {
     double rate = 0;           // fraction of the salary above R20 000
@@ -58,13 +41,13 @@ const char* powerText(double powerPaidBy);
 class CompanyHouseModel {
 public:
     using Input = CompanyHouseInput;
-    // silgEdit1 salary, the furnishing pair (words "unfurnished",
-    // "furnished" for codes 1 and 2), the power pair ("self", "employer"),
-    // silgEdit2 rooms, silgEdit3 rent, silgEdit4 period occupied.
+    // silgEdit1 salary, the furnishing pair (words "none", "unfurnished",
+    // "furnished" for codes 0, 1 and 2), the power pair ("none", "self",
+    // "employer"), silgEdit2 rooms, silgEdit3 rent, silgEdit4 period occupied.
     static std::span<const InputField<CompanyHouseInput>> fields();
-    // sidbEdit1: the taxable benefit (never below 0), without decimals; then
-    // the working values the window does not show: the rate and the value
-    // less rent, which may be negative.
+    // The working values the window does not show, the rate and the value
+    // less rent (which may be negative); then sidbEdit1, the taxable benefit
+    // (never below 0), without decimals.
     static std::span<const ResultField<CompanyHouseModel>> results();
     static constexpr ReportInfo report{
         "CompHouse", "\\comphosE.rpt",

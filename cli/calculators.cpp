@@ -2,11 +2,16 @@
 
 #include <stdexcept>
 
+#include "benefits/carcomparison.h"
+#include "benefits/companycar.h"
+#include "benefits/companyhouse.h"
+#include "benefits/travelallowance.h"
 #include "employee_tax/annual.h"
 #include "employee_tax/daily.h"
 #include "employee_tax/monthly.h"
 #include "employee_tax/weekly.h"
 #include "engine/scale.h"
+#include "salary_package/salarypackage.h"
 
 namespace nettar::cli {
 
@@ -103,6 +108,34 @@ const Row kRows[] = {
      makeCalculation<MonthlyModel>},
     {"weekly", "Weekly: the tax to deduct from a week's pay, with UIF and SDL", makeCalculation<WeeklyModel>},
     {"daily", "Daily: the tax to deduct from a day's pay, with UIF and SDL", makeCalculation<DailyModel>},
+    {"grossup-monthly",
+     "Nettar monthly: the gross salary and total cost to company that leave a required net monthly salary",
+     makeCalculation<NettarMonthlyModel>},
+    {"grossup-annual",
+     "Nettar annual: the gross salary and total cost to company that leave a required net annual salary",
+     makeCalculation<NettarAnnualModel>},
+    {"forward-monthly",
+     "ZarizerOdu monthly: a total monthly package worked forward to the take-home pay and the total cost",
+     makeCalculation<ZarizerOduMonthlyModel>},
+    {"forward-annual",
+     "ZarizerOdu annual: a total annual package worked forward to the take-home pay and the total cost",
+     makeCalculation<ZarizerOduAnnualModel>},
+    {"travel-allowance",
+     "Travel Allowance: the deduction claimed against a travel allowance, by the deemed-cost table or from the "
+     "actual costs when accurate records are kept",
+     makeCalculation<TravelAllowanceModel>},
+    {"company-car",
+     "Company Motor Vehicle: the taxable value of the use of a company car for a number of months, for a first and "
+     "a second car",
+     makeCalculation<CompanyCarModel>},
+    {"car-comparison",
+     "Car Comparison: the tax with a company car (first and second car) beside the tax with a travel allowance "
+     "less its deduction claim",
+     makeCalculation<CarComparisonModel>},
+    {"company-house",
+     "Company House: the taxable value of housing from the employer, by the salary above R20 000, furnishing, "
+     "power and rooms, less the rent paid",
+     makeCalculation<CompanyHouseModel>},
 };
 
 // The settings keys of each use of the Setup record, in record order.

@@ -226,7 +226,7 @@ std::string choiceList(const FieldSpec& f) {
     while (start <= words.size()) {
         const auto bar = words.find('|', start);
         const std::string w = words.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
-        s += (s.empty() ? "" : ", ") + inQuotes(w);
+        if (!w.empty()) s += (s.empty() ? "" : ", ") + inQuotes(w);
         if (bar == std::string::npos) break;
         start = bar + 1;
     }
@@ -238,7 +238,9 @@ std::optional<double> choiceIndex(const FieldSpec& f, std::string_view word) {
     std::size_t start = 0;
     for (int index = 0;; ++index) {
         const auto bar = words.find('|', start);
-        if (words.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start) == word)
+        // An empty word is a code the window holds that has no word of its own.
+        if (!word.empty() &&
+            words.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start) == word)
             return index;
         if (bar == std::string_view::npos) return std::nullopt;
         start = bar + 1;
@@ -346,6 +348,42 @@ std::optional<Refusal> setFromCell(InputValues& values, std::size_t i, std::stri
     return setFromString(values, i, cell);
 }
 
+// ------------------------------------------------ salary-package expenses
+
+// The salary packages take their other expenses in JSON as one array of at
+// most four rows {"description", "amount", "company_amount"}; row n stands for
+// the keys other_expense_n_description, other_expense_n and
+// other_expense_n_company (the CSV columns), into which it is spelt out here.
+constexpr const char* kOtherExpenses = "other_expenses";
+
+std::optional<Refusal> spellOutOtherExpenses(json& object) {
+    const json rows = std::move(object[kOtherExpenses]);
+    object.erase(kOtherExpenses);
+    const std::string shape = inQuotes(kOtherExpenses) +
+                              " must be an array of at most 4 objects {\"description\", \"amount\", "
+                              "\"company_amount\"}";
+    if (!rows.is_array() || rows.size() > 4) return Refusal{shape, kOtherExpenses};
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        if (!rows[r].is_object()) return Refusal{shape, kOtherExpenses};
+        const std::string n = std::to_string(r + 1);
+        for (const auto& [member, value] : rows[r].items()) {
+            std::string key = "other_expense_" + n;
+            if (member == "description") key += "_description";
+            else if (member == "company_amount") key += "_company";
+            else if (member != "amount")
+                return Refusal{"Unknown key " + inQuotes(member) + " in row " + n + " of " + inQuotes(kOtherExpenses) +
+                                   "; a row takes \"description\", \"amount\", \"company_amount\"",
+                               kOtherExpenses};
+            if (object.contains(key))
+                return Refusal{inQuotes(key) + " is given twice: as a key and in row " + n + " of " +
+                                   inQuotes(kOtherExpenses),
+                               key};
+            object[key] = value;
+        }
+    }
+    return std::nullopt;
+}
+
 // ------------------------------------------------------------- one record
 
 class Session {
@@ -373,6 +411,11 @@ public:
 
     Outcome evaluate(const json& object) {
         if (!object.is_object()) return {Refusal{"The input must be a JSON object of inputs", std::nullopt}, {}};
+        if (object.contains(kOtherExpenses) && prototype_.indexOf("other_expense_1") >= 0) {
+            json spelt = object;
+            if (auto r = spellOutOtherExpenses(spelt)) return {std::move(r), {}};
+            return evaluate(spelt);
+        }
         InputValues values = fresh();
         std::vector<bool> given(values.size());
         for (const auto& [key, value] : object.items()) {
@@ -398,6 +441,8 @@ public:
         if (parsed.overflow) {
             const auto& [key, negative] = *parsed.overflow;
             const int i = prototype_.indexOf(key);
+            if (i < 0 && key == kOtherExpenses && prototype_.indexOf("other_expense_1") >= 0)
+                return {Refusal{inQuotes(key) + " holds a number too large to be an amount", key}, {}};
             if (i < 0) return {unknownKey(key), {}};
             InputValues values = fresh();
             // As the number it stands for: the key's range or kind refuses it.

@@ -43,8 +43,6 @@ ContributionsResult storeMedicalAndContributions(EmployeeTaxInput& input, double
     return ContributionsCalc(input, settings, uifLimitOfPeriod);
 }
 
-double shownValue(double result) { return leadingNumber(formatNumber(result, 2)); }
-
 namespace print {
 
 void addHeader(PrintRecord& r, const PrintOptions& options, const char* typeEnglish, const char* typeAfrikaans,

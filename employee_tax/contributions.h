@@ -153,11 +153,6 @@ constexpr std::array<ResultField<Model>, 4> periodResults(const char* taxControl
     }};
 }
 
-// The number a two-decimal result field shows, as reading the field back
-// gives it: the print records of the monthly, weekly and daily windows take
-// the UIF and levy figures from their fields, not the unrounded results.
-double shownValue(double result);
-
 namespace print {
 
 // Appends one (field, value) pair.

@@ -44,6 +44,12 @@ struct FieldSpec {
     double start;         // the value the window opens with
     const char* choices = nullptr;  // Choice: words separated by '|'
     Unit unit = Unit::None;
+    // Choice: the window's check box captions, one per word and separated by
+    // '|' as the words are ("" for a word that has no box, such as neither
+    // ticked). Given, the two boxes act as one pair: unticking the ticked box
+    // ticks the other. Not given, each word is its box's caption and
+    // unticking the ticked box leaves word 0.
+    const char* choiceCaptions = nullptr;
 
     bool isNumber() const { return kind == Kind::Whole || kind == Kind::Decimal; }
     bool hasLowerBound() const {

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -96,6 +97,15 @@ private:
     }
 };
 
+// Inputs that the shared working state keeps in several cells rather than one
+// record (a car slot beside a description and flags): `load` gathers them into
+// the model's input, `store` puts them back.
+template <class Input>
+struct SharedInput {
+    std::function<Input()> load;
+    std::function<void(const Input&)> store;
+};
+
 // A model bound through its field table. The model provides:
 //   using Input = ...;  Input input;
 //   static std::span<const InputField<Input>> fields();
@@ -104,7 +114,9 @@ private:
 //   std::optional<CheckFailure> calculate();  PrintRecord print() const;
 //   PrintOptions printOptions;
 // and optionally `SetupRecord settings` with `static constexpr SetupFields
-// setupFields`, and `std::vector<std::string_view> changedInputs() const`.
+// setupFields`, `std::vector<std::string_view> changedInputs() const`, and
+// `const ReportInfo& reportInfo() const` for a model whose report depends on
+// what it calculated (it then takes the place of `report`).
 //
 // The inputs of some windows outlive the window (they live in the shared
 // working state). Such a calculation is bound to that state's input record:
@@ -118,6 +130,7 @@ public:
 
     BoundCalculation() = default;
     explicit BoundCalculation(Input* shared) : shared_(shared) { pull(); }
+    explicit BoundCalculation(SharedInput<Input> cells) : cells_(std::move(cells)) { pull(); }
 
     Model model;
 
@@ -127,7 +140,10 @@ public:
         if constexpr (requires { Model::setupFields; }) return Model::setupFields;
         else return SetupFields::None;
     }
-    const ReportInfo& report() const override { return Model::report; }
+    const ReportInfo& report() const override {
+        if constexpr (requires { model.reportInfo(); }) return model.reportInfo();
+        else return Model::report;
+    }
 
     double number(std::size_t i) const override {
         pull();
@@ -193,11 +209,14 @@ public:
 private:
     void pull() const {
         if (shared_) const_cast<Model&>(model).input = *shared_;
+        else if (cells_.load) const_cast<Model&>(model).input = cells_.load();
     }
     void push() {
         if (shared_) *shared_ = model.input;
+        else if (cells_.store) cells_.store(model.input);
     }
     Input* shared_ = nullptr;
+    SharedInput<Input> cells_;
 
     struct Table {
         std::vector<FieldSpec> inputs;
@@ -225,6 +244,13 @@ std::unique_ptr<Calculation> makeCalculation() {
 template <class Model>
 std::unique_ptr<Calculation> makeSharedCalculation(typename Model::Input& shared) {
     return std::make_unique<BoundCalculation<Model>>(&shared);
+}
+
+// A calculation whose inputs live in several cells of the shared working
+// state, reached through `cells`.
+template <class Model>
+std::unique_ptr<Calculation> makeSharedCalculation(SharedInput<typename Model::Input> cells) {
+    return std::make_unique<BoundCalculation<Model>>(std::move(cells));
 }
 
 }  // namespace nettar

@@ -126,6 +126,8 @@ std::string formatNumber(double x, int decimals, bool groupThousands) {
     return (negative ? "-" : "") + grouped + fracPart;
 }
 
+double shownValue(double x, int decimals) { return leadingNumber(formatNumber(x, decimals)); }
+
 std::string formatShortest(double x) {
     char buf[64];
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, x);

@@ -33,6 +33,11 @@ double roundHalfEven(double x, int decimals = 0);
 // The digits are those of the correctly rounded decimal value of x.
 std::string formatNumber(double x, int decimals = 2, bool groupThousands = true);
 
+// The number a result field of `decimals` places shows, as reading the field
+// back gives it: print records and sums that the rules take "as the field
+// shows it" are made of these, not of the unrounded results.
+double shownValue(double x, int decimals = 2);
+
 // Shortest text that reads back to the same double ("1110", "1928.6290322580646").
 std::string formatShortest(double x);
 

@@ -5,8 +5,8 @@
 namespace nettar {
 
 void SharedState::InitialiseAll() {
-    CompanyCarRecord = CompanyCarRecordT{};
-    CompanyHouseRecord = CompanyHouseRecordT{};
+    CompanyCarRecord.reset();
+    CompanyHouseRecord.reset();
     ComparisonRecord = ComparisonRecordT{};
     CarDescription.clear();
     CarRecords.reset();

@@ -12,13 +12,22 @@
 
 namespace nettar {
 
-struct CompanyCarRecordT {
-    double CarValue = 0;
-    double FuelChoice = 1;         // 1 or 2
-    double MaintenanceChoice = 1;  // 1 or 2
-    double Months = 0;
-    double TaxableAmount = 0;
-    double TaxableAmountSecondCar = 0;
+// Who pays the fuel or the maintenance of a company car. Other codes count as
+// the employer.
+inline constexpr double PaidByEmployer = 1;
+inline constexpr double PaidByEmployee = 2;
+
+// The company car window's inputs (CompanyCarRecord). Its two results are
+// worked from them again whenever the window opens, so they are not kept.
+struct CompanyCarInput {
+    double carValue = 0;                        // whole rands
+    double fuelPaidBy = PaidByEmployer;         // PaidByEmployer or PaidByEmployee
+    double maintenancePaidBy = PaidByEmployer;  // the same
+    double monthsOfUse = 0;                     // whole months, 0 to 12
+
+    // The start values (Initialise All).
+    void reset() { *this = CompanyCarInput{}; }
+    bool operator==(const CompanyCarInput&) const = default;
 };
 
 struct ComparisonRecordT {
@@ -26,15 +35,27 @@ struct ComparisonRecordT {
     double CarValue = 0;
 };
 
-struct CompanyHouseRecordT {
-    double Salary = 0;
-    double FurnishingChoice = 0;  // 0 neither, 1 or 2
-    double PowerChoice = 0;       // 0 neither, 1 or 2
-    double Rooms = 0;
-    double Rent = 0;
-    double Months = 0;
-    double Rate = 0;
-    double TaxableAmount = 0;
+// The company house window's pairs of check boxes; 0 while neither box of a
+// pair is ticked.
+inline constexpr double NeitherMarked = 0;
+inline constexpr double Unfurnished = 1;
+inline constexpr double Furnished = 2;
+inline constexpr double PowerBySelf = 1;
+inline constexpr double PowerByEmployer = 2;
+
+// The company house window's inputs (CompanyHouseRecord). The rate and the
+// amount are worked from them again whenever the window opens.
+struct CompanyHouseInput {
+    double salary = 0;                   // whole rands a year
+    double furnishing = NeitherMarked;   // Unfurnished or Furnished
+    double powerPaidBy = NeitherMarked;  // PowerBySelf or PowerByEmployer
+    double numberOfRooms = 0;            // 0 to 99
+    double rentPaid = 0;                 // whole rands a year
+    double monthsOccupied = 0;           // whole months, 0 to 12
+
+    // The start values (Initialise All): neither box of either pair ticked.
+    void reset() { *this = CompanyHouseInput{}; }
+    bool operator==(const CompanyHouseInput&) const = default;
 };
 
 class SharedState {
@@ -65,9 +86,9 @@ public:
     std::int16_t IncludeFuel = 1;
     std::int16_t IncludeMaintenance = 1;
 
-    CompanyCarRecordT CompanyCarRecord{};
+    CompanyCarInput CompanyCarRecord{};
     ComparisonRecordT ComparisonRecord{};
-    CompanyHouseRecordT CompanyHouseRecord{};
+    CompanyHouseInput CompanyHouseRecord{};
 
     // Puts every group back to its start values. TaxableIncome, the message
     // cells, the paths and PrintDestination keep their values.

@@ -1,6 +1,7 @@
 #include "salarypackage.h"
 
 #include <array>
+#include <charconv>
 #include <cmath>
 
 #include "engine/numbers.h"
@@ -14,11 +15,6 @@ namespace {
 using Kind = FieldSpec::Kind;
 using Unit = FieldSpec::Unit;
 using In = PackageInput;
-
-// The number a two-decimal field shows, as reading the field back gives it:
-// the gross salary, the total cost and the print record are worked out from
-// the fields, not from the unrounded figures.
-double shown(double x) { return leadingNumber(formatNumber(x, 2)); }
 
 constexpr FieldSpec amount(const char* key, const char* control, const char* label) {
     return {key, control, label, Kind::Decimal, 2, 8, 0, 99999999.99, 0, nullptr, Unit::Rand};
@@ -143,6 +139,14 @@ double annual(PackagePeriod period, double x) { return period == PackagePeriod::
 
 void add(PrintRecord& r, const char* field, PrintValue value) { r.emplace_back(field, std::move(value)); }
 
+// The general number format: no thousands separator and only the decimals
+// needed ("150000", "150000.5"), never an exponent ("2e+05").
+std::string generalNumber(double x) {
+    char buf[400];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed);
+    return ec == std::errc() ? std::string(buf, end) : formatShortest(x);
+}
+
 }  // namespace
 
 std::string unreachableMessage() {
@@ -196,28 +200,28 @@ std::optional<CheckFailure> SalaryPackage::calculate() {
 
     // The gross salary and the take-home pay add up the fields as they show
     // their values; the other expenses are the unrounded sum.
-    const double amountShown = shown(input.amount);
+    const double amountShown = shownValue(input.amount);
     if (grossUp)
-        result.grossSalary = amountShown + shown(f.employeePension) + shown(input.medicalDeductions) +
-                             shown(f.uifEmployee) + shown(f.tax) + otherExpenses + shown(f.employeeProvident) +
-                             shown(input.medicalAid);
+        result.grossSalary = amountShown + shownValue(f.employeePension) + shownValue(input.medicalDeductions) +
+                             shownValue(f.uifEmployee) + shownValue(f.tax) + otherExpenses +
+                             shownValue(f.employeeProvident) + shownValue(input.medicalAid);
     else
-        result.grossSalary = amountShown - shown(input.medicalAid) - shown(input.otherFringeBenefits) -
-                             shown(f.employeePension) - shown(f.employeeProvident) -
-                             shown(input.medicalDeductions) - shown(f.uifEmployee) - shown(f.tax) -
-                             shown(input.employerMedicalAid);
+        result.grossSalary = amountShown - shownValue(input.medicalAid) - shownValue(input.otherFringeBenefits) -
+                             shownValue(f.employeePension) - shownValue(f.employeeProvident) -
+                             shownValue(input.medicalDeductions) - shownValue(f.uifEmployee) - shownValue(f.tax) -
+                             shownValue(input.employerMedicalAid);
 
     // The once-off note: a company car whose cost the company does not carry
     // per period costs its value once.
     if (input.carValue > 0 && input.carCost == 0) result.onceOff = input.carValue;
 
     if (grossUp)
-        result.totalCost = shown(result.grossSalary) + shown(input.employerMedicalAid) + shown(f.employerPension) +
-                           shown(f.uifEmployer) + shown(f.skillsLevy) + shown(input.carCost) +
-                           shown(f.employerProvident);
+        result.totalCost = shownValue(result.grossSalary) + shownValue(input.employerMedicalAid) +
+                           shownValue(f.employerPension) + shownValue(f.uifEmployer) + shownValue(f.skillsLevy) +
+                           shownValue(input.carCost) + shownValue(f.employerProvident);
     else
-        result.totalCost = amountShown + shown(f.employerPension) + shown(f.employerProvident) +
-                           shown(f.uifEmployer) + shown(f.skillsLevy) + shown(input.carCost);
+        result.totalCost = amountShown + shownValue(f.employerPension) + shownValue(f.employerProvident) +
+                           shownValue(f.uifEmployer) + shownValue(f.skillsLevy) + shownValue(input.carCost);
     return std::nullopt;
 }
 
@@ -260,44 +264,45 @@ PrintRecord SalaryPackage::print() const {
     add(r, "TPName", printOptions.name);
     add(r, "TPAge", double(input.age));
     add(r, "MonAnnSal", w.amountLabel);
-    add(r, "NetMonSal", shown(input.amount));
-    add(r, "CompCar", shown(input.carValue));
-    add(r, "CompCarCC", shown(input.carCost));
-    add(r, "TravAll", shown(input.travelAllowance));
-    add(r, "TravAllCC", shown(input.travelAllowance));
-    add(r, "MedAidCont", shown(input.medicalAid));
-    add(r, "MedAidContCC", shown(input.employerMedicalAid));
+    add(r, "NetMonSal", shownValue(input.amount));
+    add(r, "CompCar", shownValue(input.carValue));
+    add(r, "CompCarCC", shownValue(input.carCost));
+    add(r, "TravAll", shownValue(input.travelAllowance));
+    add(r, "TravAllCC", shownValue(input.travelAllowance));
+    add(r, "MedAidCont", shownValue(input.medicalAid));
+    add(r, "MedAidContCC", shownValue(input.employerMedicalAid));
     add(r, "PMems", double(input.principalMembers));
     add(r, "AddBens", double(input.additionalBeneficiaries));
     add(r, "TaxFreeMedPrint", result.medical.taxFree);
-    add(r, "OtherTaxFB", shown(input.otherFringeBenefits));
-    add(r, "OtherTaxFBCC", shown(input.otherFringeBenefits));
-    add(r, "PenDeduct", shown(f.employeePension));
-    add(r, "PenDeductCC", shown(f.employerPension));
-    add(r, "ProvDeduct", shown(f.employeeProvident));
-    add(r, "ProvDeductCC", shown(f.employerProvident));
+    add(r, "OtherTaxFB", shownValue(input.otherFringeBenefits));
+    add(r, "OtherTaxFBCC", shownValue(input.otherFringeBenefits));
+    add(r, "PenDeduct", shownValue(f.employeePension));
+    add(r, "PenDeductCC", shownValue(f.employerPension));
+    add(r, "ProvDeduct", shownValue(f.employeeProvident));
+    add(r, "ProvDeductCC", shownValue(f.employerProvident));
     add(r, "RADirective", input.raDirective == RaDirectiveNo ? "No" : "Yes");
-    add(r, "RADeduct", shown(input.raDeduction));
-    add(r, "MedDeduct", shown(input.medicalDeductions));
-    add(r, "UIFCont", shown(f.uifEmployee));
-    add(r, "UIFContCC", shown(f.uifEmployer));
-    add(r, "SkillLevy", shown(f.skillsLevy));
-    add(r, "TaxDeduct", shown(f.tax));
+    add(r, "RADeduct", shownValue(input.raDeduction));
+    add(r, "MedDeduct", shownValue(input.medicalDeductions));
+    add(r, "UIFCont", shownValue(f.uifEmployee));
+    add(r, "UIFContCC", shownValue(f.uifEmployer));
+    add(r, "SkillLevy", shownValue(f.skillsLevy));
+    add(r, "TaxDeduct", shownValue(f.tax));
     const bool anyExpense = input.otherExpenses() > 0;
     add(r, "OEXPTXT", anyExpense ? OtherExpensesCaption : "");
     for (int i = 0; i < OtherExpenseRows; ++i) {
         const std::string n = std::to_string(i);
-        const bool filled = anyExpense && shown(input.otherExpense(i)) > 0;
+        const bool filled = anyExpense && shownValue(input.otherExpense(i)) > 0;
         r.emplace_back("ODedTxt" + n, filled ? input.otherExpenseText(i) : std::string());
         r.emplace_back("ODedR" + n, std::string(filled ? "R" : ""));
-        r.emplace_back("ODedNum" + n, filled ? PrintValue(shown(input.otherExpense(i))) : PrintValue(std::int16_t(0)));
+        r.emplace_back("ODedNum" + n,
+                       filled ? PrintValue(shownValue(input.otherExpense(i))) : PrintValue(std::int16_t(0)));
         r.emplace_back("ODedNumCC" + n,
-                       filled ? PrintValue(shown(input.otherExpenseCompany(i))) : PrintValue(std::int16_t(0)));
+                       filled ? PrintValue(shownValue(input.otherExpenseCompany(i))) : PrintValue(std::int16_t(0)));
     }
-    add(r, "GSal", shown(result.grossSalary));
-    add(r, "TotCostComp", shown(result.totalCost));
-    const double onceOff = shown(result.onceOff);
-    add(r, "PlusCompCar1", onceOff > 0 ? "(plus a 'once-off' cost of R " + formatShortest(onceOff) : std::string());
+    add(r, "GSal", shownValue(result.grossSalary));
+    add(r, "TotCostComp", shownValue(result.totalCost));
+    const double onceOff = shownValue(result.onceOff);
+    add(r, "PlusCompCar1", onceOff > 0 ? "(plus a 'once-off' cost of R " + generalNumber(onceOff) : std::string());
     add(r, "PlusCompCar2", onceOff > 0 ? OnceOffAfter : "");
     return r;
 }

@@ -31,6 +31,9 @@ QString unitText(const FieldSpec& f) {
     }
 }
 
+// The property of a choice's check box holding the index of its word.
+constexpr const char* kChoiceWord = "choiceWord";
+
 QStringList choiceWords(const FieldSpec& f) { return q(f.choices ? f.choices : "").split(u'|'); }
 
 // A subwindow grown by a panel may reach past the main window's visible area;
@@ -160,36 +163,49 @@ QWidget* CalculatorWindow::makeInput(std::size_t i, const FieldSpec& f) {
         return box;
     }
     case FieldSpec::Kind::Choice: {
-        // Check boxes that act as one choice: ticking one clears the others,
-        // clearing the ticked one leaves word 0 (neither).
+        // Check boxes that act as one choice: ticking one clears the others.
+        // Unticking the ticked box of a captioned pair ticks the other one;
+        // otherwise it leaves word 0 (neither).
         auto* group = new QWidget(fieldsArea_);
         group->setObjectName(control);
         auto* row = new QHBoxLayout(group);
         row->setContentsMargins(0, 0, 0, 0);
         if (*f.label) row->addWidget(makeLabel(q(f.label), group));
         const QStringList words = choiceWords(f);
+        const QStringList captions = f.choiceCaptions ? q(f.choiceCaptions).split(u'|') : words;
         QList<QCheckBox*> boxes;
         for (int w = 0; w < words.size(); ++w) {
-            if (words[w].isEmpty()) {
+            const QString caption = w < captions.size() ? captions[w] : QString();
+            if (caption.isEmpty()) {
                 boxes.push_back(nullptr);
                 continue;
             }
-            auto* box = new QCheckBox(words[w], group);
+            auto* box = new QCheckBox(caption, group);
             box->setObjectName(control + QString::number(w));
+            box->setProperty(kChoiceWord, w);  // the name may be changed by the window kind
             box->setChecked(static_cast<int>(calculation_->number(i)) == w && w > 0);
             row->addWidget(box);
             boxes.push_back(box);
         }
         row->addStretch(1);
+        QList<QCheckBox*> shown;
+        for (QCheckBox* box : boxes)
+            if (box) shown.push_back(box);
+        const bool pair = f.choiceCaptions && shown.size() == 2;
         for (int w = 0; w < boxes.size(); ++w) {
             if (!boxes[w]) continue;
-            connect(boxes[w], &QCheckBox::toggled, this, [this, i, w, boxes](bool on) {
+            connect(boxes[w], &QCheckBox::toggled, this, [this, i, w, boxes, shown, pair](bool on) {
                 if (on) {
-                    for (QCheckBox* other : boxes)
-                        if (other && other != boxes[w]) other->setChecked(false);
+                    // Stored first, so the boxes unticked below see they no
+                    // longer hold the choice.
                     calculation_->setNumber(i, w);
+                    for (QCheckBox* other : shown)
+                        if (other != boxes[w]) other->setChecked(false);
                 } else if (static_cast<int>(calculation_->number(i)) == w) {
-                    calculation_->setNumber(i, 0);
+                    if (pair)
+                        shown[shown[0] == boxes[w] ? 1 : 0]->setChecked(true);
+                    else
+                        calculation_->setNumber(i, 0);
                 }
             });
         }
@@ -247,6 +263,12 @@ void CalculatorWindow::showInput(std::size_t i) {
     else if (auto* d = qobject_cast<DateField*>(w)) d->setDateValue(static_cast<int>(v));
     else if (auto* t = qobject_cast<TextField*>(w)) t->setText(q(calculation_->text(i)));
     else if (auto* b = qobject_cast<QCheckBox*>(w)) b->setChecked(v != 0);
+    else if (calculation_->inputs()[i].kind == FieldSpec::Kind::Choice)
+        for (QCheckBox* box : w->findChildren<QCheckBox*>()) {
+            QSignalBlocker blockBox(box);
+            const int word = box->property(kChoiceWord).toInt();
+            box->setChecked(word > 0 && word == static_cast<int>(v));
+        }
 }
 
 void CalculatorWindow::showResults() {
@@ -270,6 +292,7 @@ bool CalculatorWindow::Calculate() {
     showResults();
     if (failure) reportFailure(*failure);
     calculating_ = false;
+    emit calculated(!failure);
     return !failure;
 }
 
@@ -308,7 +331,9 @@ void CalculatorWindow::Settings() {
 }
 
 QList<QWidget*> CalculatorWindow::commandButtons() const {
-    return {cmdOk_, cmdCalculate_, cmdSettings_, cmdPrint_};
+    QList<QWidget*> buttons{cmdOk_, cmdCalculate_, cmdSettings_, cmdPrint_};
+    for (QPushButton* b : extraCommands_) buttons << b;
+    return buttons;
 }
 
 // ------------------------------------------------------------------ panels
@@ -339,6 +364,91 @@ void CalculatorWindow::fitToContents() {
         sub->adjustSize();
         keepInside(sub);
     }
+}
+
+// ------------------------------------------------------- window kinds' own
+
+void CalculatorWindow::setInputEnabled(std::string_view key, bool enabled) {
+    const std::size_t i = calculation_->inputIndex(key);
+    auto* grid = static_cast<QGridLayout*>(fieldsArea_->layout());
+    // caption, unit, field, a result beside it; not a panel beside the rows
+    constexpr int RowColumns = 4;
+    for (int column = 0; column < RowColumns; ++column)
+        if (QLayoutItem* item = grid->itemAtPosition(inputRows_[i], column); item && item->widget())
+            item->widget()->setEnabled(enabled);
+}
+
+QLabel* CalculatorWindow::inputCaption(std::string_view key) const {
+    const FieldSpec& f = calculation_->inputs()[calculation_->inputIndex(key)];
+    return fieldsArea_->findChild<QLabel*>(QStringLiteral("lbl_") + q(f.control));
+}
+
+NumberField* CalculatorWindow::takeResultField(std::string_view key) {
+    const std::size_t i = calculation_->resultIndex(key);
+    NumberField* field = results_[i];
+    if (!field) return nullptr;
+    const ResultSpec& r = calculation_->results()[i];
+    if (!r.besideInput)
+        delete fieldsArea_->findChild<QLabel*>(QStringLiteral("lbl_") + q(r.control));
+    fieldsArea_->layout()->removeWidget(field);
+    return field;
+}
+
+void CalculatorWindow::addPanel(QWidget* panel) {
+    auto* grid = static_cast<QGridLayout*>(fieldsArea_->layout());
+    grid->addWidget(panel, grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+void CalculatorWindow::addPanelBeside(QWidget* panel) {
+    auto* grid = static_cast<QGridLayout*>(fieldsArea_->layout());
+    const int column = grid->columnCount();
+    grid->setColumnMinimumWidth(column, fieldsArea_->fontMetrics().averageCharWidth() * 3);  // a gutter
+    grid->addWidget(panel, 0, column + 1, static_cast<int>(inputs_.size()), 1, Qt::AlignTop);
+}
+
+void CalculatorWindow::showInputs() {
+    for (std::size_t i = 0; i < inputs_.size(); ++i) showInput(i);
+}
+
+// ------------------------------------------------- window kinds' own parts
+
+QGridLayout* CalculatorWindow::fieldsGrid() const { return qobject_cast<QGridLayout*>(fieldsArea_->layout()); }
+
+int CalculatorWindow::rowOf(std::string_view key) const {
+    const QWidget* field = nullptr;
+    if (const auto i = calculation_->findInput(key))
+        field = inputs_[*i];
+    else
+        field = results_[calculation_->resultIndex(key)];
+    const int index = field ? fieldsGrid()->indexOf(field) : -1;
+    if (index < 0) return -1;
+    int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+    fieldsGrid()->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
+    return row;
+}
+
+QPushButton* CalculatorWindow::addCommand(const QString& objectName, const QString& caption) {
+    auto* button = makeButton(objectName, caption, this);
+    // in the command column, above "&OK"
+    for (auto* column : layout()->findChildren<QBoxLayout*>()) {
+        const int at = column->indexOf(cmdOk_);
+        if (at < 0) continue;
+        column->insertWidget(at, button);
+        break;
+    }
+    extraCommands_ << button;
+    return button;
+}
+
+void CalculatorWindow::openExtraPanel(QWidget* panel) {
+    panel->setAutoFillBackground(true);
+    panel->show();
+    openPanel(panel);
+}
+
+void CalculatorWindow::closeExtraPanel(QWidget* panel) {
+    panel->hide();
+    panelClosed();
 }
 
 }  // namespace nettar

@@ -21,6 +21,7 @@
 
 class QCheckBox;
 class QGridLayout;
+class QLabel;
 
 namespace nettar {
 
@@ -59,6 +60,30 @@ public:
     PrintPanel* printPanel() const { return printPanel_; }
     SetupPanel* setupPanel() const { return setupPanel_; }
 
+    // For window kinds whose fields are not one plain column (the salary-
+    // package windows, with their cost-to-company column and notes), a few
+    // lines in the factory may rearrange them. The grid of the fields has the
+    // captions in column 0, the units in 1, the fields in 2 and a second
+    // column in 3 (results shown beside an input); the inputs come first, in
+    // table order, then the results.
+    QGridLayout* fieldsGrid() const;
+    // The grid row where the field of input or result `key` stands now; -1
+    // for a result the window does not show. Throws std::logic_error for a key
+    // the model does not have.
+    int rowOf(std::string_view key) const;
+    // A command button of the window kind's own, placed above "&OK"; the Setup
+    // and print panels disable it with the other commands while they are open.
+    QPushButton* addCommand(const QString& objectName, const QString& caption);
+    // A panel of the window kind's own (a child of the window), opened over
+    // the fields as the Setup and print panels are, and closed again.
+    void openExtraPanel(QWidget* panel);
+    void closeExtraPanel(QWidget* panel);
+
+signals:
+    // After every Calculate command, once the results, the inputs it changed
+    // and any message have been shown; `accepted` as Calculate returns it.
+    void calculated(bool accepted);
+
 public slots:
     // The commands, as their buttons run them. Calculate returns whether the
     // inputs were accepted.
@@ -92,6 +117,30 @@ private:
     SetupPanel* setupPanel_ = nullptr;
     QWidget* fieldsArea_ = nullptr;
     bool calculating_ = false;
+    QList<QPointer<QPushButton>> extraCommands_;
+
+public:
+    // What a window kind may add to the layout built from the table: fields
+    // enabled by a mode, results grouped in panels of its own.
+
+    // The caption, unit and field of input `key` (and a result shown beside
+    // it), enabled or disabled together.
+    void setInputEnabled(std::string_view key, bool enabled);
+    // The caption beside input `key`; nullptr for a check box, which carries
+    // its own.
+    QLabel* inputCaption(std::string_view key) const;
+    // Takes result `key` out of the window's own rows (its caption is
+    // dropped) for a panel of the window kind's; the window goes on showing
+    // the result in it.
+    NumberField* takeResultField(std::string_view key);
+    // A widget of the window kind's below the results, across the columns.
+    void addPanel(QWidget* panel);
+    // A widget of the window kind's to the right of the fields, beside the
+    // rows of the inputs (a window that would otherwise grow too tall).
+    void addPanelBeside(QWidget* panel);
+    // Shows every stored input in its field again, after the stored inputs
+    // changed outside the window (the shared state).
+    void showInputs();
 };
 
 }  // namespace nettar

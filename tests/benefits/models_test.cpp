@@ -47,8 +47,8 @@ TEST(BenefitFields, StartValuesAndChoiceCodes) {
     const Word words[] = {
         {cases[0].calc, "fuel_paid_by", "|employer|employee"},
         {cases[0].calc, "maintenance_paid_by", "|employer|employee"},
-        {cases[1].calc, "furnishing", "|unfurnished|furnished"},
-        {cases[1].calc, "power_paid_by", "|self|employer"},
+        {cases[1].calc, "furnishing", "none|unfurnished|furnished"},
+        {cases[1].calc, "power_paid_by", "none|self|employer"},
     };
     for (const Word& w : words)
         EXPECT_STREQ(w.calc->inputs()[w.calc->inputIndex(w.key)].choices, w.choices) << w.key;

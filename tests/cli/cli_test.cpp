@@ -410,5 +410,8 @@ TEST_F(CliTest, InputFileAndListOfCalculators) {
     EXPECT_EQ(list.status, 0);
     std::vector<std::string> names;
     for (const json& c : json::parse(list.out)) names.push_back(c["name"]);
-    EXPECT_EQ(names, (std::vector<std::string>{"scale", "annual", "monthly", "weekly", "daily"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"scale", "annual", "monthly", "weekly", "daily", "grossup-monthly",
+                                               "grossup-annual", "forward-monthly", "forward-annual",
+                                               "travel-allowance", "company-car", "car-comparison",
+                                               "company-house"}));
 }

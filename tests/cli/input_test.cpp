@@ -44,6 +44,29 @@ TEST_F(Input, AVeryWideCsvHeaderIsCheckedInOnePass) {
     EXPECT_EQ(repeated.err, "nettar-calc: the header names the key \"c0\" twice\n");
 }
 
+// A number beyond the range of a double is refused naming the key it was given
+// for, as a number out of its field's range is.
+TEST_F(Input, ANumberBeyondADoubleIsRefusedNamingItsKey) {
+    struct Case {
+        std::string calculator, input, said;
+    };
+    const Case cases[] = {
+        {"annual", R"({"age":40,"remuneration":1e999})",
+         R"({"error":"\"remuneration\" must be between 0 and 99999999","key":"remuneration"})"},
+        {"scale", R"({"taxable_income":-1e999})",
+         R"({"error":"\"taxable_income\" must be a finite number","key":"taxable_income"})"},
+        {"annual", R"({"start_date":1e999})",
+         R"({"error":"\"start_date\" must be a date, \"dd/mm/yyyy\" or \"yyyy-mm-dd\"","key":"start_date"})"},
+        {"grossup-monthly", R"({"other_expenses":[{"description":"gym","amount":1e999}]})",
+         R"({"error":"\"other_expenses\" holds a number too large to be an amount","key":"other_expenses"})"},
+    };
+    for (const Case& c : cases) {
+        const CliRun r = calc(c.calculator, c.input, "jsonl");
+        EXPECT_EQ(r.status, 1) << c.input;
+        EXPECT_EQ(r.out, c.said + "\n") << c.input;
+    }
+}
+
 // Output row n answers input row n, also where a one-column file leaves a
 // value out as a blank line.
 TEST_F(Input, OneColumnCsvKeepsItsBlankRows) {
@@ -89,12 +112,16 @@ TEST_F(Input, AKeyGivenTwiceIsRefusedInEveryFormat) {
          "{\"scale_tax\":0.18,\"net_tax\":0}\n"
          R"({"error":"The key \"taxable_income\" is given twice","key":"taxable_income"})" "\n"},
         {"csv", "taxable_income,taxable_income\n1,2\n", 2, "nettar-calc: the header names the key \"taxable_income\" twice\n"},
+        // within a row of the salary packages' other expenses
+        {"json", R"({"other_expenses":[{"amount":1,"amount":2}]})", 1,
+         R"({"error":"The key \"amount\" is given twice in \"other_expenses\"","key":"other_expenses"})" "\n"},
         // not a record at all, whatever its inner objects hold
         {"json", R"([{"taxable_income":1,"taxable_income":2}])", 1,
          R"({"error":"The input must be a JSON object of inputs"})" "\n"},
     };
     for (const Case& c : cases) {
-        const CliRun r = calc("scale", c.input, c.format);
+        const bool package = c.input.find("other_expenses") != std::string::npos;
+        const CliRun r = calc(package ? "grossup-monthly" : "scale", c.input, c.format);
         EXPECT_EQ(r.status, c.status) << c.format;
         EXPECT_EQ(c.status == 2 ? r.err : r.out, c.said) << c.format;
     }

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "employee_tax/taxwindows.h"
+#include "tests/common/workspace.h"
 #include "shell/calculatorwindow.h"
 #include "shell/fields.h"
 #include "storage/appcontext.h"
@@ -19,43 +20,17 @@
 #include "shell/reportengine.h"
 #include "storage/settingsstore.h"
 #include "shell/setuppanel.h"
+#include "tests/common/windowtest.h"
 
 using namespace nettar;
+using test::stored;
+using test::topLevelTitled;
+using test::type;
 
 namespace {
 
-// Puts a value into a field the way a user does: focus, select all, type.
-void type(QLineEdit* field, const QString& text) {
-    QVERIFY2(field, "no such field");
-    field->setFocus(Qt::OtherFocusReason);
-    field->selectAll();
-    QTest::keyClick(field, Qt::Key_Backspace);
-    QTest::keyClicks(field, text);
-}
-
 // What result field `key` shows.
 QString shown(CalculatorWindow& w, const char* key) { return w.resultField(key)->text(); }
-
-// The model's stored value of input `key`.
-double stored(CalculatorWindow& w, const char* key) {
-    return w.calculation().number(w.calculation().inputIndex(key));
-}
-
-QVariant stored(const PrintRecord& record, const char* field) {
-    for (const auto& [name, value] : record) {
-        if (name != field) continue;
-        if (auto s = std::get_if<std::string>(&value)) return QString::fromStdString(*s);
-        if (auto d = std::get_if<double>(&value)) return *d;
-        return static_cast<int>(std::get<std::int16_t>(value));
-    }
-    return {};
-}
-
-QWidget* topLevelTitled(const QString& title) {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w->windowTitle() == title) return w;
-    return nullptr;
-}
 
 }  // namespace
 
@@ -84,31 +59,18 @@ private slots:
     void aSetupFieldLeftEmptyShowsZeroOnReopening();
 
 private:
-    using Factory = CalculatorWindow* (*)(AppContext&, QWidget*);
-    std::unique_ptr<CalculatorWindow> open(Factory create) {
-        std::unique_ptr<CalculatorWindow> w(create(*context_, nullptr));
-        w->show();
-        w->activateWindow();
-        if (!QTest::qWaitForWindowActive(w.get())) qWarning("window not active");
-        return w;
-    }
+    std::unique_ptr<CalculatorWindow> open(test::WindowFactory create) { return test::openWindow(create, ws_->context); }
 
-    std::unique_ptr<QTemporaryDir> dir_;
-    std::unique_ptr<AppContext> context_;
-    std::unique_ptr<RecordingMessages> messages_;
+    std::unique_ptr<test::Workspace> ws_;
 };
 
 void TaxWindowsTest::init() {
-    dir_ = std::make_unique<QTemporaryDir>();
-    context_ = std::make_unique<AppContext>(dir_->path());
-    messages_ = std::make_unique<RecordingMessages>();
+    ws_ = std::make_unique<test::Workspace>();
 }
 
 void TaxWindowsTest::cleanup() {
     for (QWidget* w : QApplication::topLevelWidgets()) w->close();
-    messages_.reset();
-    context_.reset();
-    dir_.reset();
+    ws_.reset();
 }
 
 void TaxWindowsTest::annualCalculatesWhatIsTyped_data() {
@@ -146,7 +108,7 @@ void TaxWindowsTest::annualCalculatesWhatIsTyped() {
     QTEST(shown(*w, "site"), "site");
     QTEST(shown(*w, "paye"), "paye");
     QTEST(shown(*w, "total"), "total");
-    QVERIFY(messages_->shown.isEmpty());
+    QVERIFY(ws_->messages.shown.isEmpty());
 }
 
 void TaxWindowsTest::annualRefusesAStartAfterTheEnd() {
@@ -154,9 +116,9 @@ void TaxWindowsTest::annualRefusesAStartAfterTheEnd() {
     type(w->dateField("end_date"), "31/08/2008");
     type(w->dateField("start_date"), "01/09/2008");  // the start field now ends at 31/08/2008
     QTest::keyClick(w->dateField("start_date"), Qt::Key_Return);
-    QCOMPARE(messages_->shown.size(), 1);
-    QCOMPARE(messages_->last()->title, QStringLiteral("Incorrect Date"));
-    QCOMPARE(messages_->last()->text,
+    QCOMPARE(ws_->messages.shown.size(), 1);
+    QCOMPARE(ws_->messages.last()->title, QStringLiteral("Incorrect Date"));
+    QCOMPARE(ws_->messages.last()->text,
              QStringLiteral("The date entered is not correct please enter a date between 01/03/2008 and 28/02/2009"));
     QCOMPARE(stored(*w, "start_date"), TaxYearStart);
     QVERIFY(w->dateField("start_date")->hasFocus());
@@ -164,7 +126,7 @@ void TaxWindowsTest::annualRefusesAStartAfterTheEnd() {
     type(w->dateField("start_date"), "01/06/2008");
     type(w->dateField("end_date"), "31/05/2008");
     QTest::keyClick(w->dateField("end_date"), Qt::Key_Return);
-    QCOMPARE(messages_->last()->text,
+    QCOMPARE(ws_->messages.last()->text,
              QStringLiteral("The date entered is not correct please enter a date between 01/06/2008 and 28/02/2009"));
     QCOMPARE(stored(*w, "end_date"), 39691);
 }
@@ -193,10 +155,10 @@ void TaxWindowsTest::monthlyDateChecks() {
     type(w->dateField("end_date"), end);
     type(w->dateField("start_date"), start);
     QTest::keyClick(w->dateField("start_date"), Qt::Key_Return);
-    QCOMPARE(messages_->shown.size(), 1);
-    QCOMPARE(messages_->last()->title, QStringLiteral("Incorrect Date"));
-    QTEST(messages_->last()->text, "message");
-    QCOMPARE(messages_->last()->icon, Message::Icon::Stop);
+    QCOMPARE(ws_->messages.shown.size(), 1);
+    QCOMPARE(ws_->messages.last()->title, QStringLiteral("Incorrect Date"));
+    QTEST(ws_->messages.last()->text, "message");
+    QCOMPARE(ws_->messages.last()->icon, Message::Icon::Stop);
     QCOMPARE(QApplication::focusWidget(), w->input(focus.toStdString()));
     QCOMPARE(shown(*w, "tax_deduction"), QStringLiteral("1 110.00"));  // the old results stay
 }
@@ -214,7 +176,7 @@ void TaxWindowsTest::monthlyClearsTheMedicalFieldUnder65() {
 }
 
 void TaxWindowsTest::monthlySetupPanelSavesAndRecalculates() {
-    SettingsStore store(context_->settingsDbPath());
+    SettingsStore store(ws_->context.settingsDbPath());
     SetupRecord rates;
     rates.PensionCont = 7.5;
     rates.UIFLimit = 12000;
@@ -259,9 +221,9 @@ void TaxWindowsTest::weeklyDayChecks() {
     type(w->numberField("normal_days"), normal);
     type(w->numberField("week_days"), week);
     QTest::keyClick(w->numberField("week_days"), Qt::Key_Return);
-    QCOMPARE(messages_->shown.size(), 1);
-    QCOMPARE(messages_->last()->title, QStringLiteral("Incorrect Number of Days"));
-    QTEST(messages_->last()->text, "message");
+    QCOMPARE(ws_->messages.shown.size(), 1);
+    QCOMPARE(ws_->messages.last()->title, QStringLiteral("Incorrect Number of Days"));
+    QTEST(ws_->messages.last()->text, "message");
     QCOMPARE(shown(*w, "tax_deduction"), QStringLiteral("0.00"));
 }
 
@@ -298,9 +260,9 @@ void TaxWindowsTest::afrikaansPrintWritesTheRecordAndOpensTheReport() {
     panel->findChild<QRadioButton*>("Option2")->click();
     panel->viewButton()->click();
 
-    QVERIFY(messages_->shown.isEmpty());
+    QVERIFY(ws_->messages.shown.isEmpty());
     QVERIFY(!panel->isVisible());
-    const auto read = ReadPrintRecord(*context_, "IRP5Ann");
+    const auto read = ReadPrintRecord(ws_->context, "IRP5Ann");
     QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
     QCOMPARE(stored(read.record, "TypeAM").toString(), QStringLiteral("Jaarlikse Inkomste"));
     QCOMPARE(stored(read.record, "Employee").toString(), QStringLiteral("Vir : <b>Thandi</b>"));
@@ -317,7 +279,7 @@ void TaxWindowsTest::cancelWritesNothing() {
     w->findChild<QPushButton*>("cmdPrint")->click();
     w->printPanel()->cancelButton()->click();
     QVERIFY(!w->printPanel()->isVisible());
-    const auto read = ReadPrintRecord(*context_, "IRP5Day");
+    const auto read = ReadPrintRecord(ws_->context, "IRP5Day");
     QCOMPARE(stored(read.record, "TypeAM").toString(), QString());
     QVERIFY(!topLevelTitled(QStringLiteral("Daily - To export printout click on the suitcase button or goto Help")));
 }
@@ -331,7 +293,7 @@ void TaxWindowsTest::printCalculatesFirst() {
     w->findChild<QPushButton*>("cmdPrint")->click();
     QCOMPARE(shown(*w, "total"), QStringLiteral("9 720.00"));
     w->printPanel()->viewButton()->click();
-    const auto read = ReadPrintRecord(*context_, "IRP5Ann");
+    const auto read = ReadPrintRecord(ws_->context, "IRP5Ann");
     QCOMPARE(stored(read.record, "SalNum").toDouble(), 100000.0);
     QCOMPARE(stored(read.record, "TotalNum").toDouble(), 9720.0);
 }
@@ -350,7 +312,7 @@ void TaxWindowsTest::panelsOpenInFrontAndStayVisible() {
     QMdiArea area;
     area.resize(700, 500);
     area.show();
-    auto* sub = area.addSubWindow(createMonthlyWindow(*context_, nullptr));
+    auto* sub = area.addSubWindow(createMonthlyWindow(ws_->context, nullptr));
     sub->show();
     sub->move(area.viewport()->width() - sub->width(), area.viewport()->height() - sub->height());
     auto* w = qobject_cast<CalculatorWindow*>(sub->widget());
@@ -375,7 +337,7 @@ void TaxWindowsTest::aSetupFieldLeftEmptyShowsZeroOnReopening() {
     NumberField* levy = w->setupPanel()->field("numSkillPercent");
     type(levy, "");
     w->setupPanel()->okButton()->click();
-    QCOMPARE(SettingsStore(context_->settingsDbPath()).load().record.SkillLevy, 0.0);
+    QCOMPARE(SettingsStore(ws_->context.settingsDbPath()).load().record.SkillLevy, 0.0);
     w->findChild<QPushButton*>("cmdSettings")->click();
     QCOMPARE(levy->text(), QStringLiteral("0.000"));
 }

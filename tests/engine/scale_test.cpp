@@ -49,10 +49,10 @@ TEST(Module1Cells, ScaleAndNetTaxThroughTheSharedCells) {
 
 TEST(Module1Cells, InitialiseAllResetsTheGroupsButKeepsDestinationAndPaths) {
     SharedState m;
-    EXPECT_EQ(m.CompanyCarRecord.FuelChoice, 1);
-    EXPECT_EQ(m.CompanyCarRecord.MaintenanceChoice, 1);
-    EXPECT_EQ(m.CompanyHouseRecord.FurnishingChoice, 0);
-    EXPECT_EQ(m.CompanyHouseRecord.PowerChoice, 0);
+    EXPECT_EQ(m.CompanyCarRecord.fuelPaidBy, 1);
+    EXPECT_EQ(m.CompanyCarRecord.maintenancePaidBy, 1);
+    EXPECT_EQ(m.CompanyHouseRecord.furnishing, 0);
+    EXPECT_EQ(m.CompanyHouseRecord.powerPaidBy, 0);
 
     m.CarRecords[1].CloseKmReading = 45000;
     m.CarRecords[3].VehicleValue = 150000;
@@ -61,9 +61,8 @@ TEST(Module1Cells, InitialiseAllResetsTheGroupsButKeepsDestinationAndPaths) {
     m.IncludeMaintenance = 0;
     m.CurrentCar = 1;
     m.TravelResults.DeductionClaim = 20965;
-    m.CompanyCarRecord = {200000, 2, 2, 12, 1, 2};
-    m.CompanyHouseRecord.Salary = 100000;
-    m.CompanyHouseRecord.FurnishingChoice = 2;
+    m.CompanyCarRecord = {200000, 2, 2, 12};
+    m.CompanyHouseRecord = {100000, 2, 2, 4, 12000, 12};
     m.ComparisonRecord = {300000, 150000};
     m.ScaleTax = 5;
     m.NetTax = 6;
@@ -80,10 +79,8 @@ TEST(Module1Cells, InitialiseAllResetsTheGroupsButKeepsDestinationAndPaths) {
     EXPECT_EQ(m.IncludeMaintenance, 1);
     EXPECT_EQ(m.CurrentCar, 0);
     EXPECT_EQ(m.TravelResults.DeductionClaim, 0);
-    EXPECT_EQ(m.CompanyCarRecord.CarValue, 0);
-    EXPECT_EQ(m.CompanyCarRecord.FuelChoice, 1);
-    EXPECT_EQ(m.CompanyHouseRecord.Salary, 0);
-    EXPECT_EQ(m.CompanyHouseRecord.FurnishingChoice, 0);
+    EXPECT_EQ(m.CompanyCarRecord, (CompanyCarInput{0, 1, 1, 0}));
+    EXPECT_EQ(m.CompanyHouseRecord, (CompanyHouseInput{0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(m.ComparisonRecord.Income, 0);
     EXPECT_EQ(m.ScaleTax, 0);
     EXPECT_EQ(m.NetTax, 0);

@@ -119,6 +119,8 @@ TEST(SalaryPackagePrint, OtherExpenseRowsAndOnceOffWhenEmpty) {
         {"no other expense: rows empty whatever the descriptions", 0, 0, 0, "text \"\"", "text \"\""},
         {"a car paid for each month: no once-off text", 10, 150000, 1500, "text \"Other Expenses :\"",
          "text \"\""},
+        {"a round value prints in full, not as 2e+05", 10, 200000, 0, "text \"Other Expenses :\"",
+         "text \"(plus a 'once-off' cost of R 200000\""},
         {"cents in the car's value print as needed", 10, 150000.5, 0, "text \"Other Expenses :\"",
          "text \"(plus a 'once-off' cost of R 150000.5\""},
     };

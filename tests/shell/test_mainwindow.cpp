@@ -44,7 +44,7 @@ struct Journal : QObject {
     bool eventFilter(QObject* watched, QEvent* e) override {
         if (e->type() == QEvent::Close) {
             closed << watched->objectName();
-            carValueAtClose << context->state.CompanyCarRecord.CarValue;
+            carValueAtClose << context->state.CompanyCarRecord.carValue;
         }
         return false;
     }
@@ -210,12 +210,12 @@ void MainWindowTest::startUpShowsAboutAndPrompt() {
     QTemporaryDir folder;
     if (stored >= 0) writePreference(folder.path(), stored == 1);
     Session s(now, folder.path());
-    s.context->state.CompanyCarRecord.CarValue = 250000;
+    s.context->state.CompanyCarRecord.carValue = 250000;
     s.context->state.PrintDbPath.clear();
     s.start();
 
     QVERIFY(s.window->isVisible());
-    QCOMPARE(s.context->state.CompanyCarRecord.CarValue, 0.0);  // InitialiseAll ran
+    QCOMPARE(s.context->state.CompanyCarRecord.carValue, 0.0);  // InitialiseAll ran
     QCOMPARE(s.context->printDbPath(), s.context->filePath("Crysprin.db"));
     QVERIFY(!QApplication::overrideCursor());
     QCOMPARE(s.window->aboutWindow() != nullptr, about);
@@ -432,9 +432,9 @@ void MainWindowTest::initialiseAllResetsThenClosesInTableOrder() {
     for (auto it = tableOrder.crbegin(); it != tableOrder.crend(); ++it) s.window->openWindow(*it);
 
     SharedState& state = s.context->state;
-    state.CompanyCarRecord.CarValue = 180000;
-    state.CompanyCarRecord.FuelChoice = 2;
-    state.CompanyHouseRecord.Rooms = 4;
+    state.CompanyCarRecord.carValue = 180000;
+    state.CompanyCarRecord.fuelPaidBy = 2;
+    state.CompanyHouseRecord.numberOfRooms = 4;
     state.IncludeFuel = 0;
     state.ScaleTax = 9720;
     state.TaxableIncome = 100000;
@@ -446,8 +446,8 @@ void MainWindowTest::initialiseAllResetsThenClosesInTableOrder() {
     QCOMPARE(s.journal.carValueAtClose, QList<double>(tableOrder.size(), 0.0));
     QCOMPARE(s.calculatorWindowsOpen(), 0);
     QVERIFY(s.window->aboutWindow() && s.window->helpPrompt());
-    QCOMPARE(state.CompanyCarRecord.FuelChoice, 1.0);
-    QCOMPARE(state.CompanyHouseRecord.Rooms, 0.0);
+    QCOMPARE(state.CompanyCarRecord.fuelPaidBy, 1.0);
+    QCOMPARE(state.CompanyHouseRecord.numberOfRooms, 0.0);
     QCOMPARE(state.IncludeFuel, std::int16_t(1));
     QCOMPARE(state.ScaleTax, 0.0);
     QCOMPARE(state.TaxableIncome, 100000.0);            // kept

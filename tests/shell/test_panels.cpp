@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "storage/appcontext.h"
+#include "tests/common/workspace.h"
 #include "shell/fields.h"
 #include "shell/form.h"
 #include "shell/messages.h"
@@ -75,23 +76,16 @@ private slots:
     void cancelWritesNothingAndGivesTheButtonsBack();
 
 private:
-    QString settingsPath() const { return context_->settingsDbPath(); }
-    std::unique_ptr<QTemporaryDir> dir_;
-    std::unique_ptr<AppContext> context_;
-    std::unique_ptr<RecordingMessages> messages_;
+    QString settingsPath() const { return ws_->context.settingsDbPath(); }
+    std::unique_ptr<test::Workspace> ws_;
 };
 
 void PanelsTest::init() {
-    dir_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir_->isValid());
-    context_ = std::make_unique<AppContext>(dir_->path());
-    messages_ = std::make_unique<RecordingMessages>();
+    ws_ = std::make_unique<test::Workspace>();
 }
 
 void PanelsTest::cleanup() {
-    messages_.reset();
-    context_.reset();
-    dir_.reset();
+    ws_.reset();
 }
 
 void PanelsTest::setupPanelShowsTheFieldsOfItsWindow_data() {
@@ -121,7 +115,7 @@ void PanelsTest::setupPanelShowsTheFieldsOfItsWindow() {
     QFETCH(bool, zeroWhenLeftEmpty);
 
     Window w;
-    auto* panel = new SetupPanel(which, *context_, &w.form);
+    auto* panel = new SetupPanel(which, ws_->context, &w.form);
     QCOMPARE(panel->objectName(), QStringLiteral("Frame3"));
     QCOMPARE(panel->title(), QStringLiteral("Setup"));
     QVERIFY(panel->isHidden());
@@ -159,7 +153,7 @@ void PanelsTest::settingsThenOkSavesClosesAndRecalculates() {
     QCOMPARE(SettingsStore(settingsPath()).save(stored, SetupFields::SalaryPackage), QString());
 
     Window w;
-    auto* panel = new SetupPanel(SetupFields::TaxWindow, *context_, &w.form);
+    auto* panel = new SetupPanel(SetupFields::TaxWindow, ws_->context, &w.form);
     w.layout->addWidget(panel);
     QCOMPARE(panel->load(), (SetupRecord{0, 0, 0.75, 1.25, 1.5, 0, 0, 12000}));
     QCOMPARE(panel->field(QStringLiteral("numUIFLimit"))->text(), QStringLiteral("12 000"));
@@ -189,7 +183,7 @@ void PanelsTest::settingsThenOkSavesClosesAndRecalculates() {
     QVERIFY(w.buttonsEnabled());
     QCOMPARE(calculations, 1);
     QVERIFY(enabledWhenCalculating);
-    QVERIFY(messages_->shown.isEmpty());
+    QVERIFY(ws_->messages.shown.isEmpty());
     // Saved from a four-field window: the pension and provident rates stay.
     const SetupRecord expected{7.5, 10, 0.75, 1.25, 2.5, 3, 4, 12000};
     QCOMPARE(SettingsStore(settingsPath()).load(SetupFields::SalaryPackage).record, expected);
@@ -197,7 +191,7 @@ void PanelsTest::settingsThenOkSavesClosesAndRecalculates() {
 
 void PanelsTest::okWithARefusedEntryDoesNothing() {
     Window w;
-    auto* panel = new SetupPanel(SetupFields::SalaryPackage, *context_, &w.form);
+    auto* panel = new SetupPanel(SetupFields::SalaryPackage, ws_->context, &w.form);
     w.layout->addWidget(panel);
     panel->load();
     const QByteArray before = [&] {
@@ -213,8 +207,8 @@ void PanelsTest::okWithARefusedEntryDoesNothing() {
     pension->selectAll();
     QTest::keyClicks(pension, QStringLiteral("150"));
     QVERIFY(!panel->confirm());
-    QCOMPARE(messages_->shown.size(), 1);  // the field's range message
-    QCOMPARE(messages_->last()->icon, Message::Icon::Stop);
+    QCOMPARE(ws_->messages.shown.size(), 1);  // the field's range message
+    QCOMPARE(ws_->messages.last()->icon, Message::Icon::Stop);
     QVERIFY(panel->isVisible());
     QCOMPARE(calculations, 0);
     QVERIFY(!w.cmdCalculate->isEnabled());
@@ -225,7 +219,7 @@ void PanelsTest::okWithARefusedEntryDoesNothing() {
 
 void PanelsTest::failedSaveIsReportedAndThePanelValuesStayInUse() {
     Window w;
-    auto* panel = new SetupPanel(SetupFields::TaxWindow, *context_, &w.form);
+    auto* panel = new SetupPanel(SetupFields::TaxWindow, ws_->context, &w.form);
     panel->load();
     // Someone replaces the store with something that is not a database.
     QFile::remove(settingsPath());
@@ -240,9 +234,9 @@ void PanelsTest::failedSaveIsReportedAndThePanelValuesStayInUse() {
     panel->field(QStringLiteral("numEmpEUIF"))->setValue(0.5);
 
     QVERIFY(!panel->confirm());
-    QCOMPARE(messages_->shown.size(), 1);
-    QVERIFY2(messages_->last()->text.contains(QDir::toNativeSeparators(settingsPath())),
-             qPrintable(messages_->last()->text));
+    QCOMPARE(ws_->messages.shown.size(), 1);
+    QVERIFY2(ws_->messages.last()->text.contains(QDir::toNativeSeparators(settingsPath())),
+             qPrintable(ws_->messages.last()->text));
     QCOMPARE(panel->values().EmployeeUIF, 0.5);
     QCOMPARE(calculations, 1);
     QVERIFY(w.buttonsEnabled());
@@ -259,10 +253,10 @@ void PanelsTest::damagedStoreStillOpensWithTheDefaultRates() {
         f.write(QByteArray(4096, 'x'));
     }
     Window w;
-    auto* panel = new SetupPanel(SetupFields::SalaryPackage, *context_, &w.form);
+    auto* panel = new SetupPanel(SetupFields::SalaryPackage, ws_->context, &w.form);
     QCOMPARE(panel->load(), SetupRecord{});
-    QCOMPARE(messages_->shown.size(), 1);
-    QVERIFY(messages_->last()->text.contains(QDir::toNativeSeparators(settingsPath())));
+    QCOMPARE(ws_->messages.shown.size(), 1);
+    QVERIFY(ws_->messages.last()->text.contains(QDir::toNativeSeparators(settingsPath())));
     QCOMPARE(panel->field(QStringLiteral("numEmpEUIF"))->value(), 1.0);
     QCOMPARE(panel->field(QStringLiteral("numUIFLimit"))->value(), 12478.0);
 }
@@ -274,12 +268,12 @@ void PanelsTest::storedRateOutsideItsRangeIsNamedWithItsValue() {
     stored.EmployerUIF = 2;
     QCOMPARE(SettingsStore(settingsPath()).save(stored, SetupFields::TaxWindow), QString());
     Window w;
-    auto* panel = new SetupPanel(SetupFields::TaxWindow, *context_, &w.form);
+    auto* panel = new SetupPanel(SetupFields::TaxWindow, ws_->context, &w.form);
     const SetupRecord loaded = panel->load();
     QCOMPARE(loaded.EmployeeUIF, SetupRecord{}.EmployeeUIF);  // the default, not -50
     QCOMPARE(loaded.EmployerUIF, 2.0);
-    QCOMPARE(messages_->shown.size(), 1);
-    const QString text = messages_->last()->text;
+    QCOMPARE(ws_->messages.shown.size(), 1);
+    const QString text = ws_->messages.last()->text;
     QVERIFY2(text.contains(QStringLiteral("EmployeeUIF = -50")), qPrintable(text));
     QVERIFY2(text.contains(QDir::toNativeSeparators(settingsPath())), qPrintable(text));
     QCOMPARE(panel->field(QStringLiteral("numEmpEUIF"))->value(), 1.0);
@@ -308,7 +302,7 @@ void PanelsTest::printPanelVariants() {
     QFETCH(bool, languages);
 
     Window w;
-    auto* panel = new PrintPanel(variant, *context_, &w.form, nameField);
+    auto* panel = new PrintPanel(variant, ws_->context, &w.form, nameField);
     QCOMPARE(panel->objectName(), frame);
     QVERIFY(panel->isHidden());
     QStringList labels;
@@ -361,10 +355,10 @@ void PanelsTest::printButtonsSetDestinationAndLanguageAndRunUnderTheHourglass() 
     QFETCH(int, language);
 
     Window w;
-    auto* panel = new PrintPanel(variant, *context_, &w.form);
+    auto* panel = new PrintPanel(variant, ws_->context, &w.form);
     w.layout->addWidget(panel);
     w.form.show();
-    context_->state.PrintLanguage = 1;                   // as if an Afrikaans print came before
+    ws_->context.state.PrintLanguage = 1;                   // as if an Afrikaans print came before
     if (afrikaans) panel->findChild<QRadioButton*>(QStringLiteral("Option2"))->setChecked(true);
 
     int runs = 0;
@@ -388,18 +382,18 @@ void PanelsTest::printButtonsSetDestinationAndLanguageAndRunUnderTheHourglass() 
     QCOMPARE(closed.size(), 1);
     QVERIFY(w.cmdOk->isEnabled() && w.cmdCalculate->isEnabled());
     if (variant == PrintPanel::Variant::EmployeeTax) QCOMPARE(panel->printLanguage(), language);
-    if (variant == PrintPanel::Variant::VehicleHousing) QCOMPARE(int(context_->state.PrintLanguage), 0);
+    if (variant == PrintPanel::Variant::VehicleHousing) QCOMPARE(int(ws_->context.state.PrintLanguage), 0);
 }
 
 void PanelsTest::cancelWritesNothingAndGivesTheButtonsBack() {
     Window w;
-    auto* panel = new PrintPanel(PrintPanel::Variant::SalaryPackage, *context_, &w.form);
+    auto* panel = new PrintPanel(PrintPanel::Variant::SalaryPackage, ws_->context, &w.form);
     w.layout->addWidget(panel);
     w.form.show();
     int runs = 0;
     panel->setPrintProcedure([&](ReportDestination) {
         ++runs;
-        WritePrintRecord(*context_, &w.form, QStringLiteral("SalPackage"), {{"TPName", std::string("x")}});
+        WritePrintRecord(ws_->context, &w.form, QStringLiteral("SalPackage"), {{"TPName", std::string("x")}});
     });
     QSignalSpy cancelled(panel, &PrintPanel::cancelled);
     panel->open({w.cmdOk, w.cmdCalculate, w.cmdSettings});
@@ -409,7 +403,7 @@ void PanelsTest::cancelWritesNothingAndGivesTheButtonsBack() {
     QCOMPARE(cancelled.size(), 1);
     QVERIFY(panel->isHidden());
     QVERIFY(w.buttonsEnabled());
-    QVERIFY(!QFile::exists(context_->printDbPath()));
+    QVERIFY(!QFile::exists(ws_->context.printDbPath()));
 }
 
 QTEST_MAIN(PanelsTest)

@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "storage/appcontext.h"
+#include "tests/common/workspace.h"
 #include "shell/messages.h"
 #include "storage/printdatabase.h"
 #include "shell/icons.h"
@@ -131,40 +132,33 @@ private slots:
     void launchFailuresAreReported();
 
 private:
-    std::unique_ptr<QTemporaryDir> dir_;
-    std::unique_ptr<AppContext> context_;
-    std::unique_ptr<RecordingMessages> messages_;
+    std::unique_ptr<test::Workspace> ws_;
 };
 
 void ReportsTest::init() {
-    dir_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir_->isValid());
-    context_ = std::make_unique<AppContext>(dir_->path());
-    messages_ = std::make_unique<RecordingMessages>();
+    ws_ = std::make_unique<test::Workspace>();
 }
 
 void ReportsTest::cleanup() {
     for (ReportWindow* w : reportWindows()) delete w;
-    messages_.reset();
-    context_.reset();
-    dir_.reset();
+    ws_.reset();
 }
 
 void ReportsTest::printRecordIsWrittenAndReadBack() {
-    QVERIFY(WritePrintRecord(*context_, nullptr, QStringLiteral("IRP5Mon"), monthlyRecord("Jan")));
-    QVERIFY(messages_->shown.isEmpty());
+    QVERIFY(WritePrintRecord(ws_->context, nullptr, QStringLiteral("IRP5Mon"), monthlyRecord("Jan")));
+    QVERIFY(ws_->messages.shown.isEmpty());
 
     // A number for a text field is stored as its text (the Afrikaans weekly
     // print writes the week's days as a number into EDateNum).
-    QVERIFY(WritePrintRecord(*context_, nullptr, QStringLiteral("IRP5Week"),
+    QVERIFY(WritePrintRecord(ws_->context, nullptr, QStringLiteral("IRP5Week"),
                              {{"EDateNum", 5.0}, {"AgeNum", std::int16_t(70)}, {"SalNum", std::int16_t(3)}}));
 
-    const auto monthly = ReadPrintRecord(*context_, QStringLiteral("IRP5Mon"));
+    const auto monthly = ReadPrintRecord(ws_->context, QStringLiteral("IRP5Mon"));
     QCOMPARE(monthly.error, QString());
     for (const auto& [name, value] : monthlyRecord("Jan"))
         QCOMPARE(valueOf(monthly.record, name), toText(value));
 
-    const auto weekly = ReadPrintRecord(*context_, QStringLiteral("IRP5Week"));
+    const auto weekly = ReadPrintRecord(ws_->context, QStringLiteral("IRP5Week"));
     QCOMPARE(valueOf(weekly.record, "EDateNum"), QStringLiteral("text:5"));
     QCOMPARE(valueOf(weekly.record, "AgeNum"), QStringLiteral("int:70"));
     QCOMPARE(valueOf(weekly.record, "SalNum"), QStringLiteral("double:3"));
@@ -172,13 +166,13 @@ void ReportsTest::printRecordIsWrittenAndReadBack() {
 
     // A print overwrites the one record in place; fields it does not name keep
     // what the last print left.
-    QVERIFY(WritePrintRecord(*context_, nullptr, QStringLiteral("irp5mon"), {{"SalNum", 20000.0}}));
-    const auto again = ReadPrintRecord(*context_, QStringLiteral("IRP5Mon"));
+    QVERIFY(WritePrintRecord(ws_->context, nullptr, QStringLiteral("irp5mon"), {{"SalNum", 20000.0}}));
+    const auto again = ReadPrintRecord(ws_->context, QStringLiteral("IRP5Mon"));
     QCOMPARE(valueOf(again.record, "SalNum"), QStringLiteral("double:20000"));
     QCOMPARE(valueOf(again.record, "Employee"), QStringLiteral("text: For : Jan"));
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("count"));
-        db.setDatabaseName(context_->printDbPath());
+        db.setDatabaseName(ws_->context.printDbPath());
         QVERIFY(db.open());
         QSqlQuery q(db);
         for (const PrintTable& t : printCatalogue()) {
@@ -209,32 +203,32 @@ void ReportsTest::refusedRecordLeavesTheStoredOneWhole() {
     QFETCH(int, kind);
     QFETCH(QString, message);
 
-    QVERIFY(WritePrintRecord(*context_, nullptr, QStringLiteral("IRP5Mon"), monthlyRecord("Jan")));
-    const QByteArray before = fileHash(context_->printDbPath());
+    QVERIFY(WritePrintRecord(ws_->context, nullptr, QStringLiteral("IRP5Mon"), monthlyRecord("Jan")));
+    const QByteArray before = fileHash(ws_->context.printDbPath());
 
     const PrintValue value = kind == 0   ? PrintValue(std::string("abc"))
                              : kind == 1 ? PrintValue(40.5)
                                          : PrintValue(std::int16_t(1));
     // The good pair first: a refusal must not leave half a record behind.
     const PrintRecord record{{"Sal", std::string("changed")}, {field.toStdString(), value}};
-    QVERIFY(!WritePrintRecord(*context_, nullptr, table, record));
-    QCOMPARE(messages_->shown.size(), 1);
-    QVERIFY2(messages_->last()->text.contains(message), qPrintable(messages_->last()->text));
-    QVERIFY2(messages_->last()->text.contains(QDir::toNativeSeparators(context_->printDbPath())),
-             qPrintable(messages_->last()->text));
-    QCOMPARE(fileHash(context_->printDbPath()), before);
+    QVERIFY(!WritePrintRecord(ws_->context, nullptr, table, record));
+    QCOMPARE(ws_->messages.shown.size(), 1);
+    QVERIFY2(ws_->messages.last()->text.contains(message), qPrintable(ws_->messages.last()->text));
+    QVERIFY2(ws_->messages.last()->text.contains(QDir::toNativeSeparators(ws_->context.printDbPath())),
+             qPrintable(ws_->messages.last()->text));
+    QCOMPARE(fileHash(ws_->context.printDbPath()), before);
 }
 
 void ReportsTest::damagedPrintDatabaseIsReportedAndLeftWhole() {
-    writeFile(context_->printDbPath(), QByteArray("not a database, but someone's notes\n").repeated(50));
-    const QByteArray before = fileHash(context_->printDbPath());
+    writeFile(ws_->context.printDbPath(), QByteArray("not a database, but someone's notes\n").repeated(50));
+    const QByteArray before = fileHash(ws_->context.printDbPath());
 
-    QVERIFY(!WritePrintRecord(*context_, nullptr, QStringLiteral("IRP5Mon"), monthlyRecord("Jan")));
-    QCOMPARE(messages_->shown.size(), 1);
-    const QString text = messages_->last()->text;
-    QVERIFY2(text.contains(QDir::toNativeSeparators(context_->printDbPath())), qPrintable(text));
+    QVERIFY(!WritePrintRecord(ws_->context, nullptr, QStringLiteral("IRP5Mon"), monthlyRecord("Jan")));
+    QCOMPARE(ws_->messages.shown.size(), 1);
+    const QString text = ws_->messages.last()->text;
+    QVERIFY2(text.contains(QDir::toNativeSeparators(ws_->context.printDbPath())), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("damaged")), qPrintable(text));
-    QCOMPARE(fileHash(context_->printDbPath()), before);
+    QCOMPARE(fileHash(ws_->context.printDbPath()), before);
 }
 
 void ReportsTest::fillEscapesEveryValueAndFormatsAmounts() {
@@ -273,9 +267,9 @@ void ReportsTest::layoutsAreFoundWithoutRegardToCase() {
     QFETCH(QString, override);
     QFETCH(QString, fromOverride);
 
-    const QString reports = dir_->filePath(QStringLiteral("reports"));
+    const QString reports = ws_->dir.filePath(QStringLiteral("reports"));
     if (!override.isEmpty()) writeFile(QDir(reports).filePath(override), "<p>{{SalNum}}</p>");
-    const Layout layout = findLayout(context_->dataDir(), reportFile);
+    const Layout layout = findLayout(ws_->context.dataDir(), reportFile);
     QCOMPARE(layout.error, QString());
     if (fromOverride.isEmpty()) {
         QVERIFY2(layout.source.startsWith(QStringLiteral(":/reports/")), qPrintable(layout.source));
@@ -293,7 +287,7 @@ void ReportsTest::everyShippedLayoutShowsEveryFieldOfItsTable() {
     for (const QString required : {"Annual.html", "Monthly.html", "Weekly.html", "Daily.html"})
         QVERIFY2(layouts.contains(QStringLiteral(":/reports/") + required), qPrintable(required));
 
-    const PartialSource partials = layoutPartials(context_->dataDir());
+    const PartialSource partials = layoutPartials(ws_->context.dataDir());
     for (const QString& path : layouts) {
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -317,10 +311,14 @@ void ReportsTest::everyShippedLayoutShowsEveryFieldOfItsTable() {
             if (!table->column(section.captured(1))) html.remove(section.captured(0));
         }
 
-        QSet<QString> used;
+        QSet<QString> used, shown;
         for (auto m = tag.globalMatch(html); m.hasNext();) used << m.next().captured(1);
+        // A field shows as itself or in whole rands or one decimal (an age, a count).
+        static const QRegularExpression places(QStringLiteral("_[01]$"));
+        for (QString name : used)
+            if (!name.startsWith(QLatin1String("has_"))) shown << name.remove(places);
         for (const PrintColumn& c : table->columns)
-            QVERIFY2(used.contains(c.name), qPrintable(path + QStringLiteral(" does not show ") + c.name));
+            QVERIFY2(shown.contains(c.name), qPrintable(path + QStringLiteral(" does not show ") + c.name));
         for (QString name : used) {
             name.remove(QRegularExpression(QStringLiteral("^has_|_[01]$")));
             QVERIFY2(table->column(name), qPrintable(path + QStringLiteral(" shows a field its table lacks: ") + name));
@@ -334,12 +332,12 @@ void ReportsTest::layoutRendersToPdfWithTheRecordsLabelsAndFigures() {
     PrintRecord record = monthlyRecord("<b>Jan</b> & Co");
     for (auto& [name, value] : record)
         if (name == "SalNum") value = 12345678.0;  // eight digits stay on one line
-    QVERIFY(WritePrintRecord(*context_, nullptr, QStringLiteral("IRP5Mon"), record));
-    const PreparedReport report = prepareReport(*context_, QStringLiteral("\\Monthly.rpt"));
+    QVERIFY(WritePrintRecord(ws_->context, nullptr, QStringLiteral("IRP5Mon"), record));
+    const PreparedReport report = prepareReport(ws_->context, QStringLiteral("\\Monthly.rpt"));
     QCOMPARE(report.error, QString());
     QCOMPARE(report.table, QStringLiteral("IRP5Mon"));
 
-    const QString pdf = dir_->filePath(QStringLiteral("out/Monthly.pdf"));
+    const QString pdf = ws_->dir.filePath(QStringLiteral("out/Monthly.pdf"));
     QDir().mkpath(QFileInfo(pdf).path());
     QCOMPARE(exportReportPdf(report.html, pdf, QStringLiteral("Monthly")), QString());
     const QString text = pdfText(pdf);
@@ -368,9 +366,9 @@ void ReportsTest::layoutRendersToPdfWithTheRecordsLabelsAndFigures() {
 // The shared parts come from their own files: one override in the data
 // folder changes every report, and a figure of eight digits keeps one line.
 void ReportsTest::sharedPartsCanBeReplacedForEveryReport() {
-    writeFile(dir_->filePath(QStringLiteral("reports/report-footer.html")), "<p>Our own footer {{EOE}}</p>");
-    QVERIFY(WritePrintRecord(*context_, nullptr, QStringLiteral("IRP5Mon"), monthlyRecord("Jan")));
-    const PreparedReport report = prepareReport(*context_, QStringLiteral("\\Monthly.rpt"));
+    writeFile(ws_->dir.filePath(QStringLiteral("reports/report-footer.html")), "<p>Our own footer {{EOE}}</p>");
+    QVERIFY(WritePrintRecord(ws_->context, nullptr, QStringLiteral("IRP5Mon"), monthlyRecord("Jan")));
+    const PreparedReport report = prepareReport(ws_->context, QStringLiteral("\\Monthly.rpt"));
     QCOMPARE(report.error, QString());
     QVERIFY(report.html.contains(QStringLiteral("Our own footer (E.&amp; O.E.)")));
     QVERIFY(report.html.contains(QStringLiteral("white-space: nowrap")));  // the shipped style, still in use
@@ -380,9 +378,9 @@ void ReportsTest::sharedPartsCanBeReplacedForEveryReport() {
 void ReportsTest::reportWindowOpensWithTheTitleAndExports() {
     const QString title =
         QStringLiteral("Monthly - To export printout click on the suitcase button or goto Help");
-    QVERIFY(WritePrintRecord(*context_, nullptr, QStringLiteral("IRP5Mon"), monthlyRecord("Jan")));
-    QVERIFY(LaunchReport(*context_, nullptr, QStringLiteral("\\Monthly.rpt"), title, ReportDestination::ReportWindow));
-    QVERIFY(messages_->shown.isEmpty());
+    QVERIFY(WritePrintRecord(ws_->context, nullptr, QStringLiteral("IRP5Mon"), monthlyRecord("Jan")));
+    QVERIFY(LaunchReport(ws_->context, nullptr, QStringLiteral("\\Monthly.rpt"), title, ReportDestination::ReportWindow));
+    QVERIFY(ws_->messages.shown.isEmpty());
 
     const QList<ReportWindow*> windows = reportWindows();
     QCOMPARE(windows.size(), 1);
@@ -398,11 +396,11 @@ void ReportsTest::reportWindowOpensWithTheTitleAndExports() {
     QVERIFY(exportAction && exportAction->icon().cacheKey() == suitcaseIcon().cacheKey());
 
     // Export from the window; a failed export leaves the earlier file whole.
-    const QString pdf = dir_->filePath(QStringLiteral("Monthly.pdf"));
+    const QString pdf = ws_->dir.filePath(QStringLiteral("Monthly.pdf"));
     QCOMPARE(window->exportPdf(pdf), QString());
     QVERIFY(QFileInfo(pdf).size() > 0);
     const QByteArray before = fileHash(pdf);
-    const QString blocked = dir_->filePath(QStringLiteral("no/such/folder/Monthly.pdf"));
+    const QString blocked = ws_->dir.filePath(QStringLiteral("no/such/folder/Monthly.pdf"));
     const QString error = window->exportPdf(blocked);
     QVERIFY2(error.contains(QDir::toNativeSeparators(blocked)), qPrintable(error));
     QCOMPARE(fileHash(pdf), before);
@@ -419,17 +417,17 @@ void ReportsTest::reportFilesAreTheOwnersOnly() {
 #ifdef Q_OS_WIN
     QSKIP("Windows keeps the permissions of the folder the file is put in");
 #else
-    QVERIFY(WritePrintRecord(*context_, nullptr, QStringLiteral("IRP5Mon"), monthlyRecord("Jan")));
-    const PreparedReport report = prepareReport(*context_, QStringLiteral("\\Monthly.rpt"));
+    QVERIFY(WritePrintRecord(ws_->context, nullptr, QStringLiteral("IRP5Mon"), monthlyRecord("Jan")));
+    const PreparedReport report = prepareReport(ws_->context, QStringLiteral("\\Monthly.rpt"));
     QCOMPARE(report.error, QString());
-    const QString exported = dir_->filePath(QStringLiteral("Exported.pdf"));
+    const QString exported = ws_->dir.filePath(QStringLiteral("Exported.pdf"));
     QCOMPARE(exportReportPdf(report.html, exported), QString());
-    const QString printed = dir_->filePath(QStringLiteral("Printed.pdf"));
-    context_->printer.outputFile = printed;
-    QVERIFY(LaunchReport(*context_, nullptr, QStringLiteral("\\Monthly.rpt"), {}, ReportDestination::Printer));
+    const QString printed = ws_->dir.filePath(QStringLiteral("Printed.pdf"));
+    ws_->context.printer.outputFile = printed;
+    QVERIFY(LaunchReport(ws_->context, nullptr, QStringLiteral("\\Monthly.rpt"), {}, ReportDestination::Printer));
 
     const auto others = QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
-    for (const QString& file : {exported, printed, context_->printDbPath()}) {
+    for (const QString& file : {exported, printed, ws_->context.printDbPath()}) {
         QVERIFY2(QFileInfo(file).size() > 0, qPrintable(file));
         QVERIFY2((QFile::permissions(file) & others) == QFile::Permissions(), qPrintable(file));
     }
@@ -457,17 +455,17 @@ void ReportsTest::launchFailuresAreReported() {
     QFETCH(QStringList, mentions);
 
     if (situation != 2 && situation != 3)
-        QVERIFY(WritePrintRecord(*context_, nullptr, QStringLiteral("IRP5Mon"), monthlyRecord("Jan")));
-    if (situation == 1) writeFile(dir_->filePath(QStringLiteral("reports/Monthly.html")), "<p>{{SalNum}}</p>");
-    if (situation == 3) writeFile(context_->printDbPath(), "garbage");
+        QVERIFY(WritePrintRecord(ws_->context, nullptr, QStringLiteral("IRP5Mon"), monthlyRecord("Jan")));
+    if (situation == 1) writeFile(ws_->dir.filePath(QStringLiteral("reports/Monthly.html")), "<p>{{SalNum}}</p>");
+    if (situation == 3) writeFile(ws_->context.printDbPath(), "garbage");
     const auto destination = situation == 4 ? ReportDestination::Printer : ReportDestination::ReportWindow;
     if (situation == 4 && !QPrinterInfo::defaultPrinter().isNull())
         QSKIP("this machine has a default printer; printing would use it");
 
-    QVERIFY(!LaunchReport(*context_, nullptr, reportFile, QStringLiteral("title"), destination));
-    QCOMPARE(messages_->shown.size(), 1);
+    QVERIFY(!LaunchReport(ws_->context, nullptr, reportFile, QStringLiteral("title"), destination));
+    QCOMPARE(ws_->messages.shown.size(), 1);
     for (const QString& m : mentions)
-        QVERIFY2(messages_->last()->text.contains(m), qPrintable(m + QStringLiteral(" not in: ") + messages_->last()->text));
+        QVERIFY2(ws_->messages.last()->text.contains(m), qPrintable(m + QStringLiteral(" not in: ") + ws_->messages.last()->text));
     QVERIFY(reportWindows().isEmpty());
 }
 
