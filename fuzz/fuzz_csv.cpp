@@ -3,7 +3,6 @@
 // bit 1 runs the input as a batch of the calculator the upper bits name.
 // Whatever the reader accepts, written out and read again, gives the same rows.
 #include <cstdint>
-#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -12,14 +11,11 @@
 #include "cli/calculators.h"
 #include "cli/cli.h"
 #include "cli/csv.h"
+#include "fuzz/check.h"
 
 using namespace nettar::cli;
 
 namespace {
-
-void check(bool holds) {
-    if (!holds) std::abort();
-}
 
 std::vector<CsvRow> readAll(std::string_view text, bool keepBlank, bool keepFromStart, std::string& error) {
     CsvReader reader(text);

@@ -2,21 +2,13 @@
 // is a real day that formats and reads back to the same serial; and every
 // serial of the years it accepts survives the round trip.
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <string_view>
 
 #include "engine/dates.h"
+#include "fuzz/check.h"
 
 using namespace nettar;
-
-namespace {
-
-void check(bool holds) {
-    if (!holds) std::abort();
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -3,7 +3,6 @@
 // the exit status is one of the three, every output line is a JSON object
 // and a batch answers line for line.
 #include <cstdint>
-#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -12,14 +11,11 @@
 
 #include "cli/calculators.h"
 #include "cli/cli.h"
+#include "fuzz/check.h"
 
 using namespace nettar::cli;
 
 namespace {
-
-void check(bool holds) {
-    if (!holds) std::abort();
-}
 
 std::size_t lines(std::string_view text) {
     std::istringstream in{std::string(text)};
