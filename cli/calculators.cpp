@@ -46,7 +46,7 @@ Outcome Calculator::run(const InputValues& v) const {
     }
     if (setupFields != SetupFields::None) {
         SetupRecord rates = model->settings();
-        for (const SetupField* f : nettar::setupFields(setupFields)) rates.*f->member = v.number(f->spec.key);
+        for (const SetupField* f : nettar::setupFields(setupFields)) rates.*f->member = v.number(f->info.key);
         model->setSettings(rates);
     }
     if (auto failure = model->calculate()) {
@@ -143,7 +143,7 @@ std::span<const FieldSpec> settingsSpecs(SetupFields which) {
     static const auto specs = [] {
         std::vector<std::vector<FieldSpec>> out(3);
         for (SetupFields w : {SetupFields::None, SetupFields::TaxWindow, SetupFields::SalaryPackage})
-            for (const SetupField* f : setupFields(w)) out[static_cast<int>(w)].push_back(f->spec);
+            for (const SetupField* f : setupFields(w)) out[static_cast<int>(w)].push_back(f->info);
         return out;
     }();
     return specs[static_cast<int>(which)];

@@ -173,7 +173,7 @@ public:
         }
         if (failure_) {
             std::string keys;
-            for (const SetupField* f : setupFields(which_)) keys += (keys.empty() ? "" : ", ") + std::string(f->spec.key);
+            for (const SetupField* f : setupFields(which_)) keys += (keys.empty() ? "" : ", ") + std::string(f->info.key);
             throw CallFailure{*failure_ + " Give every settings key (" + keys + ") to calculate without it."};
         }
         return record_;

@@ -25,8 +25,8 @@ void setDateMessages(CalculatorWindow* w) {
 }
 
 template <class Model>
-CalculatorWindow* create(AppContext& context, const WindowSpec& spec, QWidget* parent) {
-    return new CalculatorWindow(context, spec, makeCalculation<Model>(), parent);
+CalculatorWindow* create(AppContext& context, const WindowSpec& window, QWidget* parent) {
+    return new CalculatorWindow(context, window, makeCalculation<Model>(), parent);
 }
 
 }  // namespace

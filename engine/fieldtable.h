@@ -31,13 +31,13 @@ using InputMember = std::variant<double Input::*, std::int16_t Input::*, int Inp
 
 template <class Input>
 struct InputField {
-    FieldSpec spec;
+    FieldSpec info;
     InputMember<Input> member;
 };
 
 template <class Model>
 struct ResultField {
-    ResultSpec spec;
+    ResultSpec info;
     double (*value)(const Model&);
 };
 
@@ -89,8 +89,8 @@ public:
     virtual PrintRecord print() const = 0;
 
 private:
-    template <class Spec>
-    static std::size_t indexOf(std::span<const Spec> list, std::string_view key, const char* what) {
+    template <class Row>
+    static std::size_t indexOf(std::span<const Row> list, std::string_view key, const char* what) {
         for (std::size_t i = 0; i < list.size(); ++i)
             if (key == list[i].key) return i;
         throw std::logic_error(std::string("no ") + what + " key '" + std::string(key) + "'");
@@ -226,8 +226,8 @@ private:
     static const Table& table() {
         static const Table t = [] {
             Table out;
-            for (const auto& f : Model::fields()) out.inputs.push_back(f.spec);
-            for (const auto& r : Model::results()) out.results.push_back(r.spec);
+            for (const auto& f : Model::fields()) out.inputs.push_back(f.info);
+            for (const auto& r : Model::results()) out.results.push_back(r.info);
             return out;
         }();
         return t;

@@ -53,7 +53,7 @@ std::vector<const SetupField*> setupPanelFields(SetupFields which) {
 
 const SetupField* findSetupField(std::string_view key) {
     for (const SetupField& f : kFields)
-        if (key == f.spec.key) return &f;
+        if (key == f.info.key) return &f;
     return nullptr;
 }
 

@@ -33,7 +33,7 @@ struct SetupRecord {
 enum class SetupFields { None, TaxWindow, SalaryPackage };
 
 struct SetupField {
-    FieldSpec spec;
+    FieldSpec info;
     const char* column;  // the field of table "Setup"
     double SetupRecord::*member;
     // Place in the employee-tax windows' panel (which shows the UIF limit

@@ -49,11 +49,11 @@ void keepInside(QMdiSubWindow* sub) {
 
 }  // namespace
 
-CalculatorWindow::CalculatorWindow(AppContext& context, const WindowSpec& spec,
+CalculatorWindow::CalculatorWindow(AppContext& context, const WindowSpec& window,
                                    std::unique_ptr<Calculation> calculation, QWidget* parent)
-    : CalculatorForm(parent), context_(context), spec_(spec), calculation_(std::move(calculation)) {
-    setObjectName(q(spec.objectName));
-    setWindowTitle(q(spec.caption));
+    : CalculatorForm(parent), context_(context), window_(window), calculation_(std::move(calculation)) {
+    setObjectName(q(window.objectName));
+    setWindowTitle(q(window.caption));
 
     auto* outer = new QHBoxLayout(this);
     fieldsArea_ = new QWidget(this);
@@ -105,7 +105,7 @@ CalculatorWindow::CalculatorWindow(AppContext& context, const WindowSpec& spec,
         connect(cmdSettings_, &QPushButton::clicked, this, &CalculatorWindow::Settings);
     }
 
-    printPanel_ = new PrintPanel(spec.printVariant, context_, this, q(spec.printNameField));
+    printPanel_ = new PrintPanel(window.printVariant, context_, this, q(window.printNameField));
     printPanel_->setAutoFillBackground(true);
     printPanel_->setPrintProcedure([this](ReportDestination d) { printTo(d); });
     connect(printPanel_, &PrintPanel::closed, this, &CalculatorWindow::panelClosed);

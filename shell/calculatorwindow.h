@@ -42,7 +42,7 @@ struct WindowSpec {
 class CalculatorWindow : public CalculatorForm {
     Q_OBJECT
 public:
-    CalculatorWindow(AppContext& context, const WindowSpec& spec, std::unique_ptr<Calculation> calculation,
+    CalculatorWindow(AppContext& context, const WindowSpec& window, std::unique_ptr<Calculation> calculation,
                      QWidget* parent = nullptr);
 
     Calculation& calculation() { return *calculation_; }
@@ -107,7 +107,7 @@ private:
     QList<QWidget*> commandButtons() const;
 
     AppContext& context_;
-    WindowSpec spec_;
+    WindowSpec window_;
     std::unique_ptr<Calculation> calculation_;
     std::vector<QWidget*> inputs_;  // by input index
     std::vector<NumberField*> results_;  // by result index; nullptr: not shown

@@ -17,7 +17,7 @@ SetupPanel::SetupPanel(SetupFields fields, AppContext& context, QWidget* parent)
     setObjectName(QStringLiteral("Frame3"));
     auto* grid = new QGridLayout(this);
     for (const SetupField* setup : setupPanelFields(fields)) {
-        const FieldSpec* f = &setup->spec;
+        const FieldSpec* f = &setup->info;
         const int row = rows_.size();
         const bool percent = f->unit == FieldSpec::Unit::Percent;
         auto* field = new NumberField(QLatin1String(f->control), f->decimals, f->digits, f->minimum, f->maximum, this);

@@ -59,9 +59,9 @@ QString createStore(const QString& path) {
     return created == CreateResult::Failed ? describeSqlError(error) : QString();
 }
 
-QString range(const FieldSpec& spec) {
+QString range(const FieldSpec& field) {
     return QStringLiteral("%1 to %2")
-        .arg(QString::fromStdString(formatShortest(spec.minimum)), QString::fromStdString(formatShortest(spec.maximum)));
+        .arg(QString::fromStdString(formatShortest(field.minimum)), QString::fromStdString(formatShortest(field.maximum)));
 }
 
 }  // namespace
@@ -129,11 +129,11 @@ SettingsStore::LoadResult SettingsStore::readRecord(SetupFields which, Mode mode
         const double d = v.isNull() ? 0.0 : v.toDouble(&ok);
         if (!ok || !std::isfinite(d)) {
             unusable << QLatin1String(f->column);
-        } else if (d < f->spec.minimum || d > f->spec.maximum) {
+        } else if (d < f->info.minimum || d > f->info.maximum) {
             // As damaged as a missing value: a rate the Setup panel would
             // refuse must not reach a calculation.
             outOfRange << QStringLiteral("%1 = %2 (its field takes %3)")
-                              .arg(QLatin1String(f->column), QString::fromStdString(formatShortest(d)), range(f->spec));
+                              .arg(QLatin1String(f->column), QString::fromStdString(formatShortest(d)), range(f->info));
         } else {
             result.record.*f->member = d;
         }

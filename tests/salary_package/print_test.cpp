@@ -211,13 +211,13 @@ TEST(SalaryPackageWindows, FieldTable) {
     const auto fields = NettarMonthlyModel::fields();
     std::set<std::string> keys, controls;
     for (const auto& f : fields) {
-        EXPECT_TRUE(keys.insert(f.spec.key).second) << f.spec.key;
-        EXPECT_TRUE(controls.insert(f.spec.control).second) << f.spec.control;
-        if (f.spec.kind == FieldSpec::Kind::Decimal) {
-            EXPECT_EQ(f.spec.decimals, 2) << f.spec.key;
-            EXPECT_EQ(f.spec.digits, 8) << f.spec.key;
-            EXPECT_EQ(f.spec.minimum, 0) << f.spec.key;
-            EXPECT_EQ(f.spec.maximum, 99999999.99) << f.spec.key;
+        EXPECT_TRUE(keys.insert(f.info.key).second) << f.info.key;
+        EXPECT_TRUE(controls.insert(f.info.control).second) << f.info.control;
+        if (f.info.kind == FieldSpec::Kind::Decimal) {
+            EXPECT_EQ(f.info.decimals, 2) << f.info.key;
+            EXPECT_EQ(f.info.digits, 8) << f.info.key;
+            EXPECT_EQ(f.info.minimum, 0) << f.info.key;
+            EXPECT_EQ(f.info.maximum, 99999999.99) << f.info.key;
         }
     }
     // The keys of nettar-calc's salary-package calculators.
@@ -228,10 +228,10 @@ TEST(SalaryPackageWindows, FieldTable) {
                             "other_expense_4", "other_expense_4_description", "other_expense_4_company"})
         EXPECT_EQ(keys.count(key), 1u) << key;
     EXPECT_EQ(fields.size(), 25u);
-    const FieldSpec& members = fields[6].spec;
+    const FieldSpec& members = fields[6].info;
     EXPECT_EQ(std::string(members.key), "principal_members");
     EXPECT_EQ(members.maximum, 2);
-    EXPECT_EQ(std::string(fields[12].spec.choices), "n|y");
+    EXPECT_EQ(std::string(fields[12].info.choices), "n|y");
 
     // The cost-to-company copies: the forward windows also copy their main amount.
     NettarMonthlyModel grossUp;
