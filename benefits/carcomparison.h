@@ -66,6 +66,8 @@ public:
     Input input;
     CarComparisonResult result;  // kept while the window is open; not shared
     PrintOptions printOptions;
+    // The steps of the last calculation.
+    Working working;
 
     // Refuses both a wear and tear and a lease amount (the single-payment
     // message); otherwise the comparison, except that an income of 0 leaves

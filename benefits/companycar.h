@@ -46,6 +46,8 @@ public:
     CompanyCarInput input;
     CompanyCarResult result;
     PrintOptions printOptions;
+    // The steps of the last calculation.
+    Working working;
 
     // FBCCCALC, after the period check of the period field. A refused check
     // changes nothing.

@@ -56,6 +56,8 @@ public:
     CompanyHouseInput input;
     CompanyHouseResult result;
     PrintOptions printOptions;
+    // The steps of the last calculation.
+    Working working;
 
     // RACCCALC, after the period check of the period field. A refused check
     // changes nothing.

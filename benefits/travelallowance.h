@@ -61,6 +61,8 @@ public:
     // deduction are 0.
     TravelResults result;
     PrintOptions printOptions;
+    // The steps of the last calculation.
+    Working working;
 
     // The period from the dates, then the deemed (No) or actual-cost (Yes)
     // claim on slot 1. Refuses dates outside the tax year or an end before

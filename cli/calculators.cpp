@@ -52,12 +52,12 @@ Outcome Calculator::run(const InputValues& v) const {
     if (auto failure = model->calculate()) {
         Refusal refusal{failure->text, std::nullopt};
         if (!failure->key.empty()) refusal.key = failure->key;
-        return {std::move(refusal), {}};
+        return refused(std::move(refusal));
     }
     std::vector<double> values;
     values.reserve(results.size());
     for (std::size_t i = 0; i < results.size(); ++i) values.push_back(model->result(i));
-    return {std::nullopt, std::move(values)};
+    return {std::nullopt, std::move(values), model->working()};
 }
 
 namespace {
@@ -89,6 +89,8 @@ public:
 
     Input input;
     PrintOptions printOptions;
+    // The steps of the last calculation.
+    Working working;
     std::optional<CheckFailure> calculate() { return std::nullopt; }
     PrintRecord print() const { return {}; }
 };

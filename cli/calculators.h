@@ -51,7 +51,14 @@ struct Refusal {
 struct Outcome {
     std::optional<Refusal> refusal;
     std::vector<double> results;  // in the order of the calculator's results
+    Working working;              // the steps of each result
 };
+
+inline Outcome refused(Refusal refusal) {
+    Outcome outcome;
+    outcome.refusal = std::move(refusal);
+    return outcome;
+}
 
 struct Calculator {
     const char* name;

@@ -405,23 +405,23 @@ public:
         Outcome outcome = calc_.run(values);
         if (!outcome.refusal)
             for (double r : outcome.results)
-                if (!std::isfinite(r)) return {Refusal{"The inputs give a result too large to compute", std::nullopt}, {}};
+                if (!std::isfinite(r)) return refused(Refusal{"The inputs give a result too large to compute", std::nullopt});
         return outcome;
     }
 
     Outcome evaluate(const json& object) {
-        if (!object.is_object()) return {Refusal{"The input must be a JSON object of inputs", std::nullopt}, {}};
+        if (!object.is_object()) return refused(Refusal{"The input must be a JSON object of inputs", std::nullopt});
         if (object.contains(kOtherExpenses) && prototype_.indexOf("other_expense_1") >= 0) {
             json spelt = object;
-            if (auto r = spellOutOtherExpenses(spelt)) return {std::move(r), {}};
+            if (auto r = spellOutOtherExpenses(spelt)) return refused(std::move(*r));
             return evaluate(spelt);
         }
         InputValues values = fresh();
         std::vector<bool> given(values.size());
         for (const auto& [key, value] : object.items()) {
             const int i = values.indexOf(key);
-            if (i < 0) return {unknownKey(key), {}};
-            if (auto r = setFromJson(values, static_cast<std::size_t>(i), value)) return {std::move(r), {}};
+            if (i < 0) return refused(unknownKey(key));
+            if (auto r = setFromJson(values, static_cast<std::size_t>(i), value)) return refused(std::move(*r));
             given[static_cast<std::size_t>(i)] = true;
         }
         return finish(values, given);
@@ -434,21 +434,20 @@ public:
         ParsedRecord parsed = parseRecord(text);
         if (parsed.duplicate) {
             const auto& [key, inner] = *parsed.duplicate;
-            return {Refusal{"The key " + inQuotes(inner) + " is given twice" + (inner == key ? "" : " in " + inQuotes(key)),
-                            key},
-                    {}};
+            return refused(Refusal{
+                "The key " + inQuotes(inner) + " is given twice" + (inner == key ? "" : " in " + inQuotes(key)), key});
         }
         if (parsed.overflow) {
             const auto& [key, negative] = *parsed.overflow;
             const int i = prototype_.indexOf(key);
             if (i < 0 && key == kOtherExpenses && prototype_.indexOf("other_expense_1") >= 0)
-                return {Refusal{inQuotes(key) + " holds a number too large to be an amount", key}, {}};
-            if (i < 0) return {unknownKey(key), {}};
+                return refused(Refusal{inQuotes(key) + " holds a number too large to be an amount", key});
+            if (i < 0) return refused(unknownKey(key));
             InputValues values = fresh();
             // As the number it stands for: the key's range or kind refuses it.
             if (auto r = setFromJson(values, static_cast<std::size_t>(i), json(negative ? -HUGE_VAL : HUGE_VAL)))
-                return {std::move(r), {}};
-            return {Refusal{inQuotes(key) + " must be a finite number", key}, {}};
+                return refused(std::move(*r));
+            return refused(Refusal{inQuotes(key) + " must be a finite number", key});
         }
         return evaluate(parsed.value);
     }

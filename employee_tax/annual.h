@@ -49,6 +49,8 @@ public:
     AnnualInput input;
     AnnualResult result;
     PrintOptions printOptions;
+    // The steps of the last calculation.
+    Working working;
 
     // The Calculate command. The date fields keep the dates inside the tax year
     // and the end on or after the start; inputs that break this (from outside

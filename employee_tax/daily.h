@@ -42,6 +42,8 @@ public:
     DailyResult result;
     ContributionsResult contributions;
     PrintOptions printOptions;
+    // The steps of the last calculation.
+    Working working;
 
     // The Calculate command: DailyCalc and ContributionsCalc with the daily UIF
     // limit. Every input gives a result; the optional is for symmetry with the

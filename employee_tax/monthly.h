@@ -66,6 +66,8 @@ public:
     // field as well.
     bool medicalFieldCleared = false;
     PrintOptions printOptions;
+    // The steps of the last calculation.
+    Working working;
 
     // The Calculate command (also the first step of Print): the date checks,
     // then MonthlyCalc and ContributionsCalc with the UIF monthly limit. A

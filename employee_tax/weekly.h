@@ -51,6 +51,8 @@ public:
     WeeklyResult result;
     ContributionsResult contributions;
     PrintOptions printOptions;
+    // The steps of the last calculation.
+    Working working;
 
     // The Calculate command: the days checks, then WeeklyCalc and
     // ContributionsCalc with the weekly UIF limit. A failed check changes

@@ -21,6 +21,7 @@
 #include "engine/fieldspec.h"
 #include "engine/printrecord.h"
 #include "engine/setup.h"
+#include "engine/working.h"
 
 namespace nettar {
 
@@ -87,6 +88,9 @@ public:
     virtual std::vector<std::size_t> changedInputs() const = 0;
     // The print record of the last calculation.
     virtual PrintRecord print() const = 0;
+    // The steps of the last calculation, a section per result; empty before
+    // the first calculation.
+    virtual const Working& working() const = 0;
 
 private:
     template <class Row>
@@ -113,6 +117,7 @@ struct SharedInput {
 //   static constexpr ReportInfo report;
 //   std::optional<CheckFailure> calculate();  PrintRecord print() const;
 //   PrintOptions printOptions;
+//   Working working;  (the steps of the last calculation, a section per result)
 // and optionally `SetupRecord settings` with `static constexpr SetupFields
 // setupFields`, `std::vector<std::string_view> changedInputs() const`, and
 // `const ReportInfo& reportInfo() const` for a model whose report depends on
@@ -191,10 +196,15 @@ public:
 
     std::optional<CheckFailure> calculate() override {
         pull();
+        // A refused check changes nothing: the old results keep their steps.
+        Working previous = std::move(model.working);
+        model.working.clear();
         std::optional<CheckFailure> failure = model.calculate();
+        if (failure) model.working = std::move(previous);
         push();
         return failure;
     }
+    const Working& working() const override { return model.working; }
     std::vector<std::size_t> changedInputs() const override {
         std::vector<std::size_t> out;
         if constexpr (requires { model.changedInputs(); })

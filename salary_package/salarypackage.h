@@ -100,6 +100,8 @@ public:
     PackageInput input;
     SetupRecord settings;
     PrintOptions printOptions;
+    // The steps of the last calculation.
+    Working working;
     PackageResults result;
 
     PackageWindow window() const { return window_; }

@@ -6,8 +6,13 @@
 
 #include <QString>
 
+#include <algorithm>
+#include <cmath>
+#include <random>
+
 #include "cli/calculators.h"
 #include "employee_tax/annual.h"
+#include "engine/numbers.h"
 #include "storage/printdatabase.h"
 
 using namespace nettar;
@@ -106,4 +111,78 @@ TEST(Models, SharedInputsLiveInTheSharedRecord) {
     EXPECT_EQ(c->number(pay), 0);
     ASSERT_FALSE(c->calculate());
     EXPECT_EQ(c->result(c->resultIndex("total")), 0);
+}
+
+namespace {
+
+// A value for field `f` drawn from `random`: amounts spread over the sizes a
+// payroll meets (up to a few million, a few negative where the field takes
+// them), counts and ages small, dates, flags and choices anywhere in range.
+double drawValue(const FieldSpec& f, std::mt19937& random) {
+    auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };
+    const double top = f.hasUpperBound() ? f.maximum : 5e6;
+    const double bottom = f.hasLowerBound() ? f.minimum : -5e6;
+    switch (f.kind) {
+    case FieldSpec::Kind::Bool: return std::bernoulli_distribution(0.5)(random) ? 1 : 0;
+    case FieldSpec::Kind::Choice: {
+        const std::string words = f.choices ? f.choices : "";
+        const int count = 1 + static_cast<int>(std::count(words.begin(), words.end(), '|'));
+        return std::uniform_int_distribution<int>(0, count - 1)(random);
+    }
+    case FieldSpec::Kind::Date:
+        // Half the runs keep the start date, so calculators that want two
+        // dates in one month get enough accepted runs.
+        if (std::bernoulli_distribution(0.5)(random)) return f.start;
+        return std::floor(uniform(f.minimum, f.maximum + 1));
+    default: break;
+    }
+    double v;
+    if (f.unit == FieldSpec::Unit::Rand) {
+        v = std::pow(10.0, uniform(0, 6.5));  // R 1 to about R 3 000 000
+        if (bottom < 0 && std::bernoulli_distribution(0.1)(random)) v = -v;
+        if (std::bernoulli_distribution(0.1)(random)) v = 0;
+    } else {
+        v = uniform(std::max(bottom, 0.0), std::min(top, std::max(bottom, 0.0) + 120));
+    }
+    if (f.kind == FieldSpec::Kind::Whole) v = std::round(v);
+    else if (f.decimals >= 0) v = std::round(v * std::pow(10.0, f.decimals)) / std::pow(10.0, f.decimals);
+    return std::clamp(v, bottom, top);
+}
+
+}  // namespace
+
+// The working comes from the calculation itself: over a seeded spread of
+// inputs, every result of every calculator has steps, and its last step is
+// the result, to the last bit.
+TEST(Models, TheLastStepOfEachResultIsTheResult) {
+    std::mt19937 random(20080301);
+    for (const cli::Calculator& c : cli::calculators()) {
+        int accepted = 0;
+        for (int run = 0; run < 150; ++run) {
+            cli::InputValues values(c.inputs, c.settings);
+            std::string shown;
+            for (std::size_t i = 0; i < c.inputs.size(); ++i) {
+                const FieldSpec& f = c.inputs[i];
+                if (f.kind == FieldSpec::Kind::Text) {
+                    values.setText(i, "J. Smith");
+                    continue;
+                }
+                const double v = drawValue(f, random);
+                values.setNumber(i, v);
+                shown += std::string(" ") + f.key + "=" + formatShortest(v);
+            }
+            const cli::Outcome outcome = c.run(values);
+            if (outcome.refusal) continue;
+            ++accepted;
+            for (std::size_t i = 0; i < c.results.size(); ++i) {
+                const auto steps = outcome.working.of(c.results[i].key);
+                ASSERT_FALSE(steps.empty()) << c.name << " " << c.results[i].key << " has no steps;" << shown;
+                EXPECT_EQ(steps.back().value, outcome.results[i])
+                    << c.name << " " << c.results[i].key << ": last step \"" << steps.back().step << "\";"
+                    << shown;
+                for (const WorkingStep& s : steps) EXPECT_FALSE(s.step.empty()) << c.name << " " << c.results[i].key;
+            }
+        }
+        EXPECT_GE(accepted, 30) << c.name << ": too few accepted runs to judge its working";
+    }
 }

@@ -1,0 +1,100 @@
+// The working of a calculation: for each result, the steps of its rule in the
+// order the calculation takes them, each with the figures that went in (in
+// words) and the figure that came out. The calculation records its steps as
+// it runs, through the very values it goes on with, so the working cannot
+// disagree with the result: a result's last step is the result itself.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace nettar {
+
+struct WorkingStep {
+    std::string step;
+    double value = 0;
+    bool operator==(const WorkingStep&) const = default;
+};
+
+// The steps of one result, under the result's key and caption.
+struct WorkingSection {
+    std::string key;
+    std::string title;
+    std::vector<WorkingStep> steps;
+};
+
+class Working {
+public:
+    void clear() { sections_.clear(); }
+    bool empty() const { return sections_.empty(); }
+
+    // Starts the steps of result `key` (a key of the model's results table).
+    // Starting a key again continues its steps.
+    void result(std::string_view key, std::string_view title) {
+        for (std::size_t i = 0; i < sections_.size(); ++i)
+            if (sections_[i].key == key) {
+                current_ = i;
+                return;
+            }
+        sections_.push_back({std::string(key), std::string(title), {}});
+        current_ = sections_.size() - 1;
+    }
+    // Records a step of the current result; gives `value` back, so the
+    // calculation goes on with the figure it recorded.
+    double step(std::string text, double value) {
+        if (sections_.empty()) result("", "");
+        sections_[current_].steps.push_back({std::move(text), value});
+        return value;
+    }
+
+    const std::vector<WorkingSection>& sections() const { return sections_; }
+    // The steps of result `key`; empty when it has none.
+    std::span<const WorkingStep> of(std::string_view key) const {
+        for (const auto& s : sections_)
+            if (s.key == key) return s.steps;
+        return {};
+    }
+
+private:
+    std::vector<WorkingSection> sections_;
+    std::size_t current_ = 0;
+};
+
+// Where a calculation records its steps: a Working, or nowhere (a search that
+// runs the rule many times records only its last run). Describing a step is
+// left to a function that is called only when the steps are kept, so a run
+// that keeps none pays nothing for the words.
+class Steps {
+public:
+    Steps() = default;
+    Steps(Working* working) : working_(working) {}  // NOLINT: a Working* is a place for steps
+
+    bool kept() const { return working_ != nullptr; }
+    void result(std::string_view key, std::string_view title) const {
+        if (working_) working_->result(key, title);
+    }
+    template <class Describe>
+    double operator()(double value, Describe&& describe) const {
+        if (working_) working_->step(std::string(describe()), value);
+        return value;
+    }
+    double operator()(double value, const char* text) const {
+        if (working_) working_->step(text, value);
+        return value;
+    }
+
+private:
+    Working* working_ = nullptr;
+};
+
+// How the steps write figures: "R 12 345.67" for money, plain numbers
+// otherwise, grouped and with a point as the windows show them.
+std::string rands(double amount);
+std::string figure(double value, int decimals = 2);
+// `percent` takes the number of percent: percent(25) -> "25 %".
+std::string percent(double percentNumber);
+
+}  // namespace nettar
