@@ -19,10 +19,10 @@ struct WorkingStep {
     bool operator==(const WorkingStep&) const = default;
 };
 
-// The steps of one result, under the result's key and caption.
+// The steps of one result, under the result's key (its caption is the one in
+// the model's results table).
 struct WorkingSection {
     std::string key;
-    std::string title;
     std::vector<WorkingStep> steps;
 };
 
@@ -33,19 +33,19 @@ public:
 
     // Starts the steps of result `key` (a key of the model's results table).
     // Starting a key again continues its steps.
-    void result(std::string_view key, std::string_view title) {
+    void result(std::string_view key) {
         for (std::size_t i = 0; i < sections_.size(); ++i)
             if (sections_[i].key == key) {
                 current_ = i;
                 return;
             }
-        sections_.push_back({std::string(key), std::string(title), {}});
+        sections_.push_back({std::string(key), {}});
         current_ = sections_.size() - 1;
     }
     // Records a step of the current result; gives `value` back, so the
     // calculation goes on with the figure it recorded.
     double step(std::string text, double value) {
-        if (sections_.empty()) result("", "");
+        if (sections_.empty()) result("");
         sections_[current_].steps.push_back({std::move(text), value});
         return value;
     }
@@ -73,8 +73,8 @@ public:
     Steps(Working* working) : working_(working) {}  // NOLINT: a Working* is a place for steps
 
     bool kept() const { return working_ != nullptr; }
-    void result(std::string_view key, std::string_view title) const {
-        if (working_) working_->result(key, title);
+    void result(std::string_view key) const {
+        if (working_) working_->result(key);
     }
     template <class Describe>
     double operator()(double value, Describe&& describe) const {
