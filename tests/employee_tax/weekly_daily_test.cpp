@@ -107,8 +107,8 @@ TEST(DailyCalc, WorkedExamples) {
 }
 
 TEST(PeriodUifLimits, WeekAndDayFromTheMonthlyLimit) {
-    EXPECT_EQ(cents(weeklyUifLimit(12000)), "2769.23");
-    EXPECT_DOUBLE_EQ(dailyUifLimit(12000), 720);
+    EXPECT_EQ(cents(uifLimitOfPeriod(12000, 52)), "2769.23");
+    EXPECT_DOUBLE_EQ(uifLimitOfPeriod(12000, 200), 720);
 
     WeeklyModel w;
     w.input = week(3000, 0, 5, 5);
