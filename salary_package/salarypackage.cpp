@@ -167,8 +167,21 @@ std::optional<CheckFailure> SalaryPackage::calculate() {
     const PackageWindowInfo& w = info();
     const bool grossUp = w.direction == PackageDirection::GrossUp;
 
+    // The steps of each result stand in the order of the results, whatever
+    // order the rules reach them in.
+    working.clear();
+    const Steps steps(&working);
+    const std::vector<ResultField<SalaryPackage>> rows = packageResults<SalaryPackage>(w.direction);
+    for (const ResultField<SalaryPackage>& row : rows) steps.result(row.info.key);
+
     if (input.amount == 0) {
-        result.failed = true;
+        for (const ResultField<SalaryPackage>& row : rows) {
+            steps.result(row.info.key);
+            if (std::string_view(row.info.key) == "failed") continue;
+            steps(0.0, [&] { return std::string(w.amountLabel) + " is 0: not worked out"; });
+        }
+        steps.result("failed");
+        result.failed = steps(1.0, [&] { return std::string(w.amountLabel) + " is 0: the calculation stops"; }) != 0;
         return std::nullopt;
     }
     const double otherExpenses = input.otherExpenses();
@@ -182,16 +195,22 @@ std::optional<CheckFailure> SalaryPackage::calculate() {
         changed_.push_back("medical_deductions");
     }
 
-    const PackageTerms terms = packageTerms(input, settings, w.period, w.direction);
+    const PackageTerms terms = packageTerms(input, settings, w.period, w.direction, steps);
     if (grossUp) {
         const std::optional<PackageFigures> found = cashSalarySearch(terms, input.amount);
         if (!found) {
             result.failed = true;
             return CheckFailure{"", unreachableMessage(), "amount", CheckFailure::Focus::Field, false};
         }
-        result.figures = *found;
+        // The search keeps no steps: the pass it stopped at is made once more
+        // to keep them, and gives the same figures.
+        result.figures = grossUpPass(terms, found->cashSalary, nullptr, steps);
+        steps.result("cash_salary");
+        steps(input.amount, w.amountLabel);
+        steps(result.figures.cashSalary,
+              "The cash salary found: the first whole rand, counting from R 1, whose net pay is more than that");
     } else {
-        result.figures = forwardPass(terms, input.amount);
+        result.figures = forwardPass(terms, input.amount, nullptr, steps);
     }
     result.medical = terms.medical;
     const PackageFigures& f = result.figures;
@@ -200,28 +219,81 @@ std::optional<CheckFailure> SalaryPackage::calculate() {
 
     // The gross salary and the take-home pay add up the fields as they show
     // their values; the other expenses are the unrounded sum.
-    const double amountShown = shownValue(input.amount);
+    steps.result(grossUp ? "gross_salary" : "take_home");
+    const double amountShown = steps(shownValue(input.amount), [&] { return std::string(w.amountLabel) + ", as shown"; });
     if (grossUp)
-        result.grossSalary = amountShown + shownValue(f.employeePension) + shownValue(input.medicalDeductions) +
-                             shownValue(f.uifEmployee) + shownValue(f.tax) + otherExpenses +
-                             shownValue(f.employeeProvident) + shownValue(input.medicalAid);
+        result.grossSalary = steps(amountShown + shownValue(f.employeePension) + shownValue(input.medicalDeductions) +
+                                       shownValue(f.uifEmployee) + shownValue(f.tax) + otherExpenses +
+                                       shownValue(f.employeeProvident) + shownValue(input.medicalAid),
+                                   [&] {
+                                       return sumWords({{'+', "", amountShown},
+                                                        {'+', "pension", shownValue(f.employeePension)},
+                                                        {'+', "medical deductions", shownValue(input.medicalDeductions)},
+                                                        {'+', "UIF", shownValue(f.uifEmployee)},
+                                                        {'+', "tax", shownValue(f.tax)},
+                                                        {'+', "other expenses", otherExpenses},
+                                                        {'+', "provident fund", shownValue(f.employeeProvident)},
+                                                        {'+', "medical aid", shownValue(input.medicalAid)}});
+                                   });
     else
-        result.grossSalary = amountShown - shownValue(input.medicalAid) - shownValue(input.otherFringeBenefits) -
-                             shownValue(f.employeePension) - shownValue(f.employeeProvident) -
-                             shownValue(input.medicalDeductions) - shownValue(f.uifEmployee) - shownValue(f.tax) -
-                             shownValue(input.employerMedicalAid);
+        result.grossSalary = steps(amountShown - shownValue(input.medicalAid) - shownValue(input.otherFringeBenefits) -
+                                       shownValue(f.employeePension) - shownValue(f.employeeProvident) -
+                                       shownValue(input.medicalDeductions) - shownValue(f.uifEmployee) -
+                                       shownValue(f.tax) - shownValue(input.employerMedicalAid),
+                                   [&] {
+                                       return sumWords({{'+', "", amountShown},
+                                                        {'-', "medical aid", shownValue(input.medicalAid)},
+                                                        {'-', "other fringe benefits",
+                                                         shownValue(input.otherFringeBenefits)},
+                                                        {'-', "pension", shownValue(f.employeePension)},
+                                                        {'-', "provident fund", shownValue(f.employeeProvident)},
+                                                        {'-', "medical deductions", shownValue(input.medicalDeductions)},
+                                                        {'-', "UIF", shownValue(f.uifEmployee)},
+                                                        {'-', "tax", shownValue(f.tax)},
+                                                        {'-', "employer's medical aid",
+                                                         shownValue(input.employerMedicalAid)}});
+                                   });
 
     // The once-off note: a company car whose cost the company does not carry
     // per period costs its value once.
-    if (input.carValue > 0 && input.carCost == 0) result.onceOff = input.carValue;
-
-    if (grossUp)
-        result.totalCost = shownValue(result.grossSalary) + shownValue(input.employerMedicalAid) +
-                           shownValue(f.employerPension) + shownValue(f.uifEmployer) + shownValue(f.skillsLevy) +
-                           shownValue(input.carCost) + shownValue(f.employerProvident);
+    steps.result("once_off");
+    if (input.carValue > 0 && input.carCost == 0)
+        result.onceOff = steps(input.carValue, "The company car's value, as no cost to the company is entered");
     else
-        result.totalCost = amountShown + shownValue(f.employerPension) + shownValue(f.employerProvident) +
-                           shownValue(f.uifEmployer) + shownValue(f.skillsLevy) + shownValue(input.carCost);
+        result.onceOff = steps(0.0, input.carValue > 0 ? "The car's cost to the company is entered: no once-off cost"
+                                                       : "No company car: no once-off cost");
+
+    steps.result("total_cost");
+    const double first = grossUp ? steps(shownValue(result.grossSalary), "Gross salary, as shown")
+                                 : steps(amountShown, [&] { return std::string(w.amountLabel) + ", as shown"; });
+    const char* firstWords = grossUp ? "gross salary" : "total package";
+    if (grossUp)
+        result.totalCost = steps(first + shownValue(input.employerMedicalAid) + shownValue(f.employerPension) +
+                                     shownValue(f.uifEmployer) + shownValue(f.skillsLevy) + shownValue(input.carCost) +
+                                     shownValue(f.employerProvident),
+                                 [&] {
+                                     return sumWords({{'+', firstWords, first},
+                                                      {'+', "employer's medical aid", shownValue(input.employerMedicalAid)},
+                                                      {'+', "employer's pension", shownValue(f.employerPension)},
+                                                      {'+', "employer's UIF", shownValue(f.uifEmployer)},
+                                                      {'+', "skills levy", shownValue(f.skillsLevy)},
+                                                      {'+', "company car", shownValue(input.carCost)},
+                                                      {'+', "employer's provident fund", shownValue(f.employerProvident)}});
+                                 });
+    else
+        result.totalCost = steps(first + shownValue(f.employerPension) + shownValue(f.employerProvident) +
+                                     shownValue(f.uifEmployer) + shownValue(f.skillsLevy) + shownValue(input.carCost),
+                                 [&] {
+                                     return sumWords({{'+', firstWords, first},
+                                                      {'+', "employer's pension", shownValue(f.employerPension)},
+                                                      {'+', "employer's provident fund", shownValue(f.employerProvident)},
+                                                      {'+', "employer's UIF", shownValue(f.uifEmployer)},
+                                                      {'+', "skills levy", shownValue(f.skillsLevy)},
+                                                      {'+', "company car", shownValue(input.carCost)}});
+                                 });
+
+    steps.result("failed");
+    result.failed = steps(0.0, "Worked out in full") != 0;
     return std::nullopt;
 }
 
