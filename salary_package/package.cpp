@@ -197,7 +197,7 @@ double periodTax(double taxableIncome, double rebate, PackagePeriod period, Scal
         });
     else if (taxableIncome < 0)
         annual = steps(floor0(taxableIncome), "Taxable income below 0 taken as 0");
-    const double scale = steps(scaleTax(annual), [&] { return "Tax by the scale on " + rands(annual); });
+    const double scale = scaleTax(annual, steps);
     const double tax = steps(floor0(scale - rebate), [&] {
         return rands(scale) + " − the rebate " + rands(rebate) + (scale - rebate < 0 ? ", below 0 taken as 0" : "");
     });
@@ -212,7 +212,7 @@ PackageTerms packageTerms(const PackageInput& in, const SetupRecord& settings, P
     t.senior = isSenior(in.age);
     steps.result("tax");
     t.carBenefit = carBenefit(in.carValue, period, steps);
-    t.rebate = steps(rebateForAge(in.age), [&] { return "The rebate for age " + figure(in.age, 0); });
+    t.rebate = rebateForAge(in.age, steps);
     steps.result("taxable_medical");
     t.medical = medicalSplit(in.employerMedicalAid,
                              medicalCap(in.principalMembers, in.additionalBeneficiaries, period, steps), direction,

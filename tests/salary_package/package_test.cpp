@@ -596,13 +596,13 @@ TEST(PackageWorking, GrossUpMonthReadsAsWorkedOut) {
     const Case cases[] = {
         {"tax",
          {"Company car benefit: 2.5 % of the car's value R 200 000.00",
-          "The rebate for age 40",
+          "Rebate at age 40: primary only",
           "Taxable pay: cash salary R 20 255.00 + car benefit R 5 000.00 + taxable part of the travel allowance "
           "R 1 200.00 + other fringe benefits R 300.00 + other expenses R 250.00",
           "Taxable income: taxable pay R 27 005.00 − pension R 1 519.12 − R/A R 1 000.00",
           "R 24 485.88 + taxable medical benefit R 585.00 + medical aid contributions R 500.00 (under 65)",
           "The month's taxable income made annual: R 25 570.88 × 12",
-          "Tax by the scale on R 306 850.50",
+          "Tax by the scale on R 306 850.50: R 62 710.00 + 35 % of the income above R 270 000.00",
           "R 75 607.68 − the rebate R 8 280.00",
           "The month's share: R 67 327.68 ÷ 12"},
          {"5000.00", "8280.00", "27005.00", "24485.88", "25570.88", "306850.50", "75607.68", "67327.68", "5610.64"}},
