@@ -91,12 +91,14 @@ void uifAndLevy(const PackageTerms& t, PackageFigures& f, Steps steps) {
     };
     steps.result("uif_employee");
     const double capped = steps(f.uifBase > limit ? limit : f.uifBase, ceilingWords);
-    f.uifEmployee = steps(capped * s.EmployeeUIF / 100, [&] { return rands(capped) + " × " + percent(s.EmployeeUIF); });
+    f.uifEmployee =
+        steps(capped * s.EmployeeUIF / 100, [&] { return rands(capped) + " × " + percent(s.EmployeeUIF); });
 
     steps.result("uif_employer");
     steps(f.uifBase, "UIF base");
     steps(capped, ceilingWords);
-    f.uifEmployer = steps(capped * s.EmployerUIF / 100, [&] { return rands(capped) + " × " + percent(s.EmployerUIF); });
+    f.uifEmployer =
+        steps(capped * s.EmployerUIF / 100, [&] { return rands(capped) + " × " + percent(s.EmployerUIF); });
 
     steps.result("skills_levy");
     steps(f.uifBase, "UIF base");
@@ -112,9 +114,9 @@ void taxRule(const PackageTerms& t, double pay, bool addMedicalAid, PackageFigur
     steps.result("tax");
     double income = steps(pay - f.employeePension - f.raUsed - t.medicalDeductions, [&] {
         return "Taxable income: " + sumWords({{'+', "taxable pay", pay},
-                         {'-', "pension", f.employeePension},
-                         {'-', "R/A", f.raUsed},
-                         {'-', "medical deductions", t.medicalDeductions}});
+                                              {'-', "pension", f.employeePension},
+                                              {'-', "R/A", f.raUsed},
+                                              {'-', "medical deductions", t.medicalDeductions}});
     });
     if (!t.senior) income = withMedical(t, income, addMedicalAid, steps);
     f.taxableIncome = income;
@@ -146,8 +148,8 @@ double PackageInput::otherExpenses() const {
 double carBenefit(double carValue, PackagePeriod period, Steps steps) {
     const double month =
         steps(0.025 * carValue, [&] { return "Company car benefit: 2.5 % of the car's value " + rands(carValue); });
-    return period == PackagePeriod::Month ? month
-                                          : steps(month * 12, [&] { return "For the year: " + rands(month) + " × 12"; });
+    if (period == PackagePeriod::Month) return month;
+    return steps(month * 12, [&] { return "For the year: " + rands(month) + " × 12"; });
 }
 
 double medicalCap(std::int16_t principalMembers, std::int16_t additionalBeneficiaries, PackagePeriod period,
@@ -156,8 +158,8 @@ double medicalCap(std::int16_t principalMembers, std::int16_t additionalBenefici
         return "Medical cap: R 570 × " + figure(principalMembers, 0) + " principal member(s) + R 345 × " +
                figure(additionalBeneficiaries, 0) + " additional beneficiaries, a month";
     });
-    return period == PackagePeriod::Month ? month
-                                          : steps(month * 12, [&] { return "For the year: " + rands(month) + " × 12"; });
+    if (period == PackagePeriod::Month) return month;
+    return steps(month * 12, [&] { return "For the year: " + rands(month) + " × 12"; });
 }
 
 MedicalSplit medicalSplit(double employer, double cap, PackageDirection direction, Steps steps) {
@@ -234,14 +236,15 @@ PackageFigures grossUpPass(const PackageTerms& t, double cash, ScaleRunCounter* 
     fundRule(t.settings, cash, steps.kept() ? "the cash salary" : std::string(), f, steps);
 
     steps.result("nrfi");
-    double nrfi = steps(t.carBenefit + t.medical.forLimitC + t.travelAllowance + t.otherFringeBenefits + t.otherExpenses,
-                        [&] {
-                            return sumWords({{'+', "car benefit", t.carBenefit},
-                                             {'+', "taxable medical benefit", t.medical.forLimitC},
-                                             {'+', "travel allowance", t.travelAllowance},
-                                             {'+', "other fringe benefits", t.otherFringeBenefits},
-                                             {'+', "other expenses", t.otherExpenses}});
-                        });
+    const auto nrfiWords = [&] {
+        return sumWords({{'+', "car benefit", t.carBenefit},
+                         {'+', "taxable medical benefit", t.medical.forLimitC},
+                         {'+', "travel allowance", t.travelAllowance},
+                         {'+', "other fringe benefits", t.otherFringeBenefits},
+                         {'+', "other expenses", t.otherExpenses}});
+    };
+    double nrfi = steps(
+        t.carBenefit + t.medical.forLimitC + t.travelAllowance + t.otherFringeBenefits + t.otherExpenses, nrfiWords);
     if (!hasFundContributions(t.settings))
         nrfi = steps(nrfi + cash, [&] {
             return rands(nrfi) + " + the cash salary " + rands(cash) + " (no fund contributions)";
@@ -249,16 +252,17 @@ PackageFigures grossUpPass(const PackageTerms& t, double cash, ScaleRunCounter* 
     raRule(t, nrfi, f, steps);
 
     steps.result("tax");
-    const double pay = steps(t.carBenefit + cash + TaxableTravelShare * t.travelAllowance + t.otherFringeBenefits +
-                                 t.otherExpenses,
-                             [&] {
-                                 return "Taxable pay: " +
-                                        sumWords({{'+', "cash salary", cash},
-                                                  {'+', "car benefit", t.carBenefit},
-                                                  {'+', "taxable part of the travel allowance", TaxableTravelShare * t.travelAllowance},
-                                                  {'+', "other fringe benefits", t.otherFringeBenefits},
-                                                  {'+', "other expenses", t.otherExpenses}});
-                             });
+    const auto payWords = [&] {
+        return "Taxable pay: " + sumWords({{'+', "cash salary", cash},
+                                           {'+', "car benefit", t.carBenefit},
+                                           {'+', "taxable part of the travel allowance",
+                                            TaxableTravelShare * t.travelAllowance},
+                                           {'+', "other fringe benefits", t.otherFringeBenefits},
+                                           {'+', "other expenses", t.otherExpenses}});
+    };
+    const double pay = steps(
+        t.carBenefit + cash + TaxableTravelShare * t.travelAllowance + t.otherFringeBenefits + t.otherExpenses,
+        payWords);
     taxRule(t, pay, true, f, counter, steps);
     f.uifBase = uifBase(t, pay, true, steps);
     uifAndLevy(t, f, steps);

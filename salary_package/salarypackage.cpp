@@ -217,42 +217,50 @@ std::optional<CheckFailure> SalaryPackage::calculate() {
     input.raDeduction = f.raUsed;
     changed_.push_back("ra_deduction");
 
-    // The gross salary and the take-home pay add up the fields as they show
-    // their values; the other expenses are the unrounded sum.
+    // The gross salary, the take-home pay and the total cost add up the
+    // fields as they show their values; the other expenses are the unrounded sum.
+    const double pension = shownValue(f.employeePension), provident = shownValue(f.employeeProvident),
+                 uif = shownValue(f.uifEmployee), tax = shownValue(f.tax),
+                 medicalDeductions = shownValue(input.medicalDeductions), medicalAid = shownValue(input.medicalAid),
+                 employerMedicalAid = shownValue(input.employerMedicalAid),
+                 employerPension = shownValue(f.employerPension), employerProvident = shownValue(f.employerProvident),
+                 employerUif = shownValue(f.uifEmployer), skillsLevy = shownValue(f.skillsLevy),
+                 carCost = shownValue(input.carCost);
+    const auto asShown = [&] { return std::string(w.amountLabel) + ", as shown"; };
+
     steps.result(grossUp ? "gross_salary" : "take_home");
-    const double amountShown = steps(shownValue(input.amount), [&] { return std::string(w.amountLabel) + ", as shown"; });
-    if (grossUp)
-        result.grossSalary = steps(amountShown + shownValue(f.employeePension) + shownValue(input.medicalDeductions) +
-                                       shownValue(f.uifEmployee) + shownValue(f.tax) + otherExpenses +
-                                       shownValue(f.employeeProvident) + shownValue(input.medicalAid),
-                                   [&] {
-                                       return sumWords({{'+', "", amountShown},
-                                                        {'+', "pension", shownValue(f.employeePension)},
-                                                        {'+', "medical deductions", shownValue(input.medicalDeductions)},
-                                                        {'+', "UIF", shownValue(f.uifEmployee)},
-                                                        {'+', "tax", shownValue(f.tax)},
-                                                        {'+', "other expenses", otherExpenses},
-                                                        {'+', "provident fund", shownValue(f.employeeProvident)},
-                                                        {'+', "medical aid", shownValue(input.medicalAid)}});
-                                   });
-    else
-        result.grossSalary = steps(amountShown - shownValue(input.medicalAid) - shownValue(input.otherFringeBenefits) -
-                                       shownValue(f.employeePension) - shownValue(f.employeeProvident) -
-                                       shownValue(input.medicalDeductions) - shownValue(f.uifEmployee) -
-                                       shownValue(f.tax) - shownValue(input.employerMedicalAid),
-                                   [&] {
-                                       return sumWords({{'+', "", amountShown},
-                                                        {'-', "medical aid", shownValue(input.medicalAid)},
-                                                        {'-', "other fringe benefits",
-                                                         shownValue(input.otherFringeBenefits)},
-                                                        {'-', "pension", shownValue(f.employeePension)},
-                                                        {'-', "provident fund", shownValue(f.employeeProvident)},
-                                                        {'-', "medical deductions", shownValue(input.medicalDeductions)},
-                                                        {'-', "UIF", shownValue(f.uifEmployee)},
-                                                        {'-', "tax", shownValue(f.tax)},
-                                                        {'-', "employer's medical aid",
-                                                         shownValue(input.employerMedicalAid)}});
-                                   });
+    const double amountShown = steps(shownValue(input.amount), asShown);
+    if (grossUp) {
+        const auto words = [&] {
+            return sumWords({{'+', "", amountShown},
+                             {'+', "pension", pension},
+                             {'+', "medical deductions", medicalDeductions},
+                             {'+', "UIF", uif},
+                             {'+', "tax", tax},
+                             {'+', "other expenses", otherExpenses},
+                             {'+', "provident fund", provident},
+                             {'+', "medical aid", medicalAid}});
+        };
+        result.grossSalary = steps(amountShown + pension + medicalDeductions + uif + tax + otherExpenses + provident +
+                                       medicalAid,
+                                   words);
+    } else {
+        const double fringeShown = shownValue(input.otherFringeBenefits);
+        const auto words = [&] {
+            return sumWords({{'+', "", amountShown},
+                             {'-', "medical aid", medicalAid},
+                             {'-', "other fringe benefits", fringeShown},
+                             {'-', "pension", pension},
+                             {'-', "provident fund", provident},
+                             {'-', "medical deductions", medicalDeductions},
+                             {'-', "UIF", uif},
+                             {'-', "tax", tax},
+                             {'-', "employer's medical aid", employerMedicalAid}});
+        };
+        result.grossSalary = steps(amountShown - medicalAid - fringeShown - pension - provident - medicalDeductions -
+                                       uif - tax - employerMedicalAid,
+                                   words);
+    }
 
     // The once-off note: a company car whose cost the company does not carry
     // per period costs its value once.
@@ -264,33 +272,33 @@ std::optional<CheckFailure> SalaryPackage::calculate() {
                                                        : "No company car: no once-off cost");
 
     steps.result("total_cost");
-    const double first = grossUp ? steps(shownValue(result.grossSalary), "Gross salary, as shown")
-                                 : steps(amountShown, [&] { return std::string(w.amountLabel) + ", as shown"; });
-    const char* firstWords = grossUp ? "gross salary" : "total package";
-    if (grossUp)
-        result.totalCost = steps(first + shownValue(input.employerMedicalAid) + shownValue(f.employerPension) +
-                                     shownValue(f.uifEmployer) + shownValue(f.skillsLevy) + shownValue(input.carCost) +
-                                     shownValue(f.employerProvident),
-                                 [&] {
-                                     return sumWords({{'+', firstWords, first},
-                                                      {'+', "employer's medical aid", shownValue(input.employerMedicalAid)},
-                                                      {'+', "employer's pension", shownValue(f.employerPension)},
-                                                      {'+', "employer's UIF", shownValue(f.uifEmployer)},
-                                                      {'+', "skills levy", shownValue(f.skillsLevy)},
-                                                      {'+', "company car", shownValue(input.carCost)},
-                                                      {'+', "employer's provident fund", shownValue(f.employerProvident)}});
-                                 });
-    else
-        result.totalCost = steps(first + shownValue(f.employerPension) + shownValue(f.employerProvident) +
-                                     shownValue(f.uifEmployer) + shownValue(f.skillsLevy) + shownValue(input.carCost),
-                                 [&] {
-                                     return sumWords({{'+', firstWords, first},
-                                                      {'+', "employer's pension", shownValue(f.employerPension)},
-                                                      {'+', "employer's provident fund", shownValue(f.employerProvident)},
-                                                      {'+', "employer's UIF", shownValue(f.uifEmployer)},
-                                                      {'+', "skills levy", shownValue(f.skillsLevy)},
-                                                      {'+', "company car", shownValue(input.carCost)}});
-                                 });
+    if (grossUp) {
+        const double gross = steps(shownValue(result.grossSalary), "Gross salary, as shown");
+        const auto words = [&] {
+            return sumWords({{'+', "gross salary", gross},
+                             {'+', "employer's medical aid", employerMedicalAid},
+                             {'+', "employer's pension", employerPension},
+                             {'+', "employer's UIF", employerUif},
+                             {'+', "skills levy", skillsLevy},
+                             {'+', "company car", carCost},
+                             {'+', "employer's provident fund", employerProvident}});
+        };
+        result.totalCost = steps(gross + employerMedicalAid + employerPension + employerUif + skillsLevy + carCost +
+                                     employerProvident,
+                                 words);
+    } else {
+        const double package = steps(amountShown, asShown);
+        const auto words = [&] {
+            return sumWords({{'+', "total package", package},
+                             {'+', "employer's pension", employerPension},
+                             {'+', "employer's provident fund", employerProvident},
+                             {'+', "employer's UIF", employerUif},
+                             {'+', "skills levy", skillsLevy},
+                             {'+', "company car", carCost}});
+        };
+        result.totalCost =
+            steps(package + employerPension + employerProvident + employerUif + skillsLevy + carCost, words);
+    }
 
     steps.result("failed");
     result.failed = steps(0.0, "Worked out in full") != 0;
