@@ -167,15 +167,11 @@ std::optional<CheckFailure> SalaryPackage::calculate() {
     const PackageWindowInfo& w = info();
     const bool grossUp = w.direction == PackageDirection::GrossUp;
 
-    // The steps of each result stand in the order of the results, whatever
-    // order the rules reach them in.
     working.clear();
     const Steps steps(&working);
-    const std::vector<ResultField<SalaryPackage>> rows = packageResults<SalaryPackage>(w.direction);
-    for (const ResultField<SalaryPackage>& row : rows) steps.result(row.info.key);
 
     if (input.amount == 0) {
-        for (const ResultField<SalaryPackage>& row : rows) {
+        for (const ResultField<SalaryPackage>& row : packageResults<SalaryPackage>(w.direction)) {
             steps.result(row.info.key);
             if (std::string_view(row.info.key) == "failed") continue;
             steps(0.0, [&] { return std::string(w.amountLabel) + " is 0: not worked out"; });
