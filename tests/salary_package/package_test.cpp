@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "engine/numbers.h"
 #include "salary_package/grossupsearch.h"
@@ -562,4 +564,61 @@ TEST(SalaryPackage, RequirementThatNoSalaryMeetsIsRefused) {
     EXPECT_EQ(unreachableMessage(),
               "The net salary required cannot be reached: with these contribution rates no cash salary up to "
               "R 999 999 999 leaves more than it after tax and contributions.");
+}
+
+// The search makes thousands of passes; the working is that of the one pass
+// whose figures are shown, and a second Calculate starts afresh.
+TEST(PackageWorking, OnePassOnceOver) {
+    NettarMonthlyModel m = calculated<NettarMonthlyModel>(fullMonth(40), kFunds);
+    const std::vector<WorkingSection> first = m.working.sections();
+    ASSERT_FALSE(m.calculate());
+    ASSERT_EQ(m.working.sections().size(), first.size());
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        const WorkingSection& s = m.working.sections()[i];
+        EXPECT_EQ(s.key, first[i].key);
+        EXPECT_TRUE(s.steps == first[i].steps) << s.key << ": the second calculation's steps differ";
+        EXPECT_LE(s.steps.size(), 10u) << s.key;
+    }
+    int scaleRuns = 0;
+    for (const WorkingStep& s : m.working.of("tax")) scaleRuns += s.step.starts_with("Tax by the scale") ? 1 : 0;
+    EXPECT_EQ(scaleRuns, 1);
+}
+
+// The tax of the full month of the worked examples, step by step, and how the
+// cash salary was found: cash salary 20 255, taxable income 25 570.88.
+TEST(PackageWorking, GrossUpMonthReadsAsWorkedOut) {
+    const NettarMonthlyModel m = calculated<NettarMonthlyModel>(fullMonth(40), kFunds);
+    struct Case {
+        const char* key;
+        std::vector<std::string> steps;
+        std::vector<const char*> values;
+    };
+    const Case cases[] = {
+        {"tax",
+         {"Company car benefit: 2.5 % of the car's value R 200 000.00",
+          "Rebate at age 40: primary only",
+          "Taxable pay: cash salary R 20 255.00 + car benefit R 5 000.00 + taxable part of the travel allowance "
+          "R 1 200.00 + other fringe benefits R 300.00 + other expenses R 250.00",
+          "Taxable income: taxable pay R 27 005.00 − pension R 1 519.12 − R/A R 1 000.00",
+          "R 24 485.88 + taxable medical benefit R 585.00 + medical aid contributions R 500.00 (under 65)",
+          "The month's taxable income made annual: R 25 570.88 × 12",
+          "Tax by the scale on R 306 850.50: R 62 710.00 + 35 % of the income above R 270 000.00",
+          "R 75 607.68 − the rebate R 8 280.00",
+          "The month's share: R 67 327.68 ÷ 12"},
+         {"5000.00", "8280.00", "27005.00", "24485.88", "25570.88", "306850.50", "75607.68", "67327.68", "5610.64"}},
+        {"cash_salary",
+         {"Net pay: cash salary R 20 255.00 + travel allowance R 2 000.00 − pension R 1 519.12 − tax R 5 610.64 − "
+          "UIF R 124.78",
+          "Net monthly salary required",
+          "The cash salary found: the first whole rand, counting from R 1, whose net pay is more than that"},
+         {"15000.46", "15000.00", "20255.00"}},
+    };
+    for (const Case& c : cases) {
+        const auto steps = m.working.of(c.key);
+        ASSERT_EQ(steps.size(), c.steps.size()) << c.key;
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            EXPECT_EQ(steps[i].step, c.steps[i]) << c.key << " step " << i;
+            EXPECT_EQ(formatNumber(steps[i].value, 2, false), c.values[i]) << c.key << " step " << i;
+        }
+    }
 }
