@@ -3,7 +3,6 @@
 #include "benefits/travelallowance.h"
 #include "engine/numbers.h"
 #include "engine/scale.h"
-#include "engine/taxyear.h"
 
 namespace nettar {
 
@@ -82,20 +81,13 @@ SharedInput<CarComparisonInput> carComparisonCells(SharedState& state) {
 
 namespace {
 
-// The tax on `income`: the scale, then the primary rebate.
-double recordedNetTax(double income, Steps steps) {
-    steps(scaleTax(income), [&] { return "Tax by the scale on " + rands(income); });
-    return steps(netTax(income),
-                 [&] { return "less the primary rebate of " + rands(PrimaryRebate) + ", not below 0"; });
-}
-
 // The tax with a company car's taxable value, of result `key`.
 double taxWithCar(double income, double carValue, const char* key, Steps steps) {
     steps.result(key);
     steps(carValue, "The car's taxable value (above)");
     const double taxable =
         steps(income + carValue, [&] { return "Present taxable income " + rands(income) + " plus it"; });
-    return recordedNetTax(taxable, steps);
+    return netTax(taxable, steps);
 }
 
 }  // namespace
@@ -111,7 +103,7 @@ CarComparisonResult carComparisonCalc(CarComparisonInput& in, Steps steps) {
     steps(1, [&] { return "Present taxable income " + rands(in.income) + ": the comparison is worked out"; });
 
     steps.result("present_tax");
-    r.presentTax = recordedNetTax(in.income, steps);
+    r.presentTax = netTax(in.income, steps);
 
     steps.result("first_car_value");
     steps(in.carValue, "Car value");
@@ -141,7 +133,7 @@ CarComparisonResult carComparisonCalc(CarComparisonInput& in, Steps steps) {
         return "Present taxable income " + rands(in.income) + " plus the allowance received " +
                rands(allowanceReceived) + ", less the claim";
     });
-    r.taxWithAllowance = recordedNetTax(taxable, steps);
+    r.taxWithAllowance = netTax(taxable, steps);
     return r;
 }
 
