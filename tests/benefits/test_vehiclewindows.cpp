@@ -99,9 +99,9 @@ void VehicleWindowsTest::init() {
     table.menus = {{QStringLiteral("mnuCarCalcs"), QStringLiteral("&Car Calculations")}};
     table.kinds = {
         {"frmCarAll1", "Travel Allowance", "mnuCarCalcs", "mnuCarAll1", "Car Allowance", true, "travel-allowance",
-         [](AppContext& c) -> CalculatorForm* { return createTravelAllowanceWindow(c); }},
+         [](AppContext& c) -> CalculatorForm* { return createTravelAllowanceWindow(c, nullptr); }},
         {"frmCarComparison", "Car Comparison", "mnuCarCalcs", "mnuCarComparison", "Car Comparison", true,
-         "car-comparison", [](AppContext& c) -> CalculatorForm* { return createCarComparisonWindow(c); }},
+         "car-comparison", [](AppContext& c) -> CalculatorForm* { return createCarComparisonWindow(c, nullptr); }},
     };
     main_ = std::make_unique<MainWindow>(ws_->context, table);
     main_->setClock([] { return QTime(10, 1); });
