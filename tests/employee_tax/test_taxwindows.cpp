@@ -26,6 +26,7 @@ using namespace nettar;
 using test::stored;
 using test::topLevelTitled;
 using test::type;
+using test::typeAndEnter;
 
 namespace {
 
@@ -34,13 +35,10 @@ QString shown(CalculatorWindow& w, const char* key) { return w.resultField(key)-
 
 }  // namespace
 
-class TaxWindowsTest : public QObject {
+class TaxWindowsTest : public test::WindowTestCase {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
-
     void annualCalculatesWhatIsTyped_data();
     void annualCalculatesWhatIsTyped();
     void annualRefusesAStartAfterTheEnd();
@@ -57,21 +55,7 @@ private slots:
     void panelsOpenInFrontAndStayVisible_data();
     void panelsOpenInFrontAndStayVisible();
     void aSetupFieldLeftEmptyShowsZeroOnReopening();
-
-private:
-    std::unique_ptr<CalculatorWindow> open(test::WindowFactory create) { return test::openWindow(create, ws_->context); }
-
-    std::unique_ptr<test::Workspace> ws_;
 };
-
-void TaxWindowsTest::init() {
-    ws_ = std::make_unique<test::Workspace>();
-}
-
-void TaxWindowsTest::cleanup() {
-    for (QWidget* w : QApplication::topLevelWidgets()) w->close();
-    ws_.reset();
-}
 
 void TaxWindowsTest::annualCalculatesWhatIsTyped_data() {
     QTest::addColumn<QStringList>("typed");  // key=text pairs, typed in this order
@@ -97,14 +81,9 @@ void TaxWindowsTest::annualCalculatesWhatIsTyped_data() {
 
 void TaxWindowsTest::annualCalculatesWhatIsTyped() {
     QFETCH(QStringList, typed);
-    auto w = open(createAnnualWindow);
+    auto w = ws_->open(createAnnualWindow);
     QCOMPARE(shown(*w, "total"), QStringLiteral("0.00"));  // opens calculated
-    QLineEdit* last = nullptr;
-    for (const QString& pair : typed) {
-        last = qobject_cast<QLineEdit*>(w->input(pair.section(u'=', 0, 0).toStdString()));
-        type(last, pair.section(u'=', 1));
-    }
-    QTest::keyClick(last, Qt::Key_Return);
+    typeAndEnter(*w, typed);
     QTEST(shown(*w, "site"), "site");
     QTEST(shown(*w, "paye"), "paye");
     QTEST(shown(*w, "total"), "total");
@@ -112,7 +91,7 @@ void TaxWindowsTest::annualCalculatesWhatIsTyped() {
 }
 
 void TaxWindowsTest::annualRefusesAStartAfterTheEnd() {
-    auto w = open(createAnnualWindow);
+    auto w = ws_->open(createAnnualWindow);
     type(w->dateField("end_date"), "31/08/2008");
     type(w->dateField("start_date"), "01/09/2008");  // the start field now ends at 31/08/2008
     QTest::keyClick(w->dateField("start_date"), Qt::Key_Return);
@@ -144,7 +123,7 @@ void TaxWindowsTest::monthlyDateChecks_data() {
 
 void TaxWindowsTest::monthlyDateChecks() {
     QFETCH(QString, focus);
-    auto w = open(createMonthlyWindow);
+    auto w = ws_->open(createMonthlyWindow);
     type(w->numberField("age"), "40");
     type(w->numberField("remuneration"), "10000");
     QTest::keyClick(w->numberField("remuneration"), Qt::Key_Return);
@@ -152,9 +131,7 @@ void TaxWindowsTest::monthlyDateChecks() {
 
     QFETCH(QString, start);
     QFETCH(QString, end);
-    type(w->dateField("end_date"), end);
-    type(w->dateField("start_date"), start);
-    QTest::keyClick(w->dateField("start_date"), Qt::Key_Return);
+    typeAndEnter(*w, {"end_date=" + end, "start_date=" + start});
     QCOMPARE(ws_->messages.shown.size(), 1);
     QCOMPARE(ws_->messages.last()->title, QStringLiteral("Incorrect Date"));
     QTEST(ws_->messages.last()->text, "message");
@@ -164,7 +141,7 @@ void TaxWindowsTest::monthlyDateChecks() {
 }
 
 void TaxWindowsTest::monthlyClearsTheMedicalFieldUnder65() {
-    auto w = open(createMonthlyWindow);
+    auto w = ws_->open(createMonthlyWindow);
     type(w->numberField("age"), "40");
     type(w->numberField("remuneration"), "10000");
     type(w->numberField("medical_aid"), "2000");
@@ -182,7 +159,7 @@ void TaxWindowsTest::monthlySetupPanelSavesAndRecalculates() {
     rates.UIFLimit = 12000;
     QVERIFY(store.save(rates, SetupFields::SalaryPackage).isEmpty());
 
-    auto w = open(createMonthlyWindow);
+    auto w = ws_->open(createMonthlyWindow);
     type(w->numberField("remuneration"), "15000");
     type(w->numberField("pension"), "1000");
     QTest::keyClick(w->numberField("pension"), Qt::Key_Return);
@@ -215,12 +192,10 @@ void TaxWindowsTest::weeklyDayChecks_data() {
 }
 
 void TaxWindowsTest::weeklyDayChecks() {
-    auto w = open(createWeeklyWindow);
+    auto w = ws_->open(createWeeklyWindow);
     QFETCH(QString, normal);
     QFETCH(QString, week);
-    type(w->numberField("normal_days"), normal);
-    type(w->numberField("week_days"), week);
-    QTest::keyClick(w->numberField("week_days"), Qt::Key_Return);
+    typeAndEnter(*w, {"normal_days=" + normal, "week_days=" + week});
     QCOMPARE(ws_->messages.shown.size(), 1);
     QCOMPARE(ws_->messages.last()->title, QStringLiteral("Incorrect Number of Days"));
     QTEST(ws_->messages.last()->text, "message");
@@ -228,7 +203,7 @@ void TaxWindowsTest::weeklyDayChecks() {
 }
 
 void TaxWindowsTest::weeklyAndDailyExamples() {
-    auto weekly = open(createWeeklyWindow);
+    auto weekly = ws_->open(createWeeklyWindow);
     type(weekly->numberField("age"), "40");
     type(weekly->numberField("remuneration"), "2000");
     type(weekly->numberField("normal_days"), "5");
@@ -239,7 +214,7 @@ void TaxWindowsTest::weeklyAndDailyExamples() {
     QCOMPARE(weekly->numberField("remuneration")->text(), QStringLiteral("2 000.00"));
     weekly->close();
 
-    auto daily = open(createDailyWindow);
+    auto daily = ws_->open(createDailyWindow);
     type(daily->numberField("age"), "40");
     type(daily->numberField("remuneration"), "100");
     type(daily->numberField("bonus"), "500");
@@ -248,7 +223,7 @@ void TaxWindowsTest::weeklyAndDailyExamples() {
 }
 
 void TaxWindowsTest::afrikaansPrintWritesTheRecordAndOpensTheReport() {
-    auto w = open(createAnnualWindow);
+    auto w = ws_->open(createAnnualWindow);
     type(w->numberField("age"), "40");
     type(w->numberField("remuneration"), "100000");
     QTest::keyClick(w->numberField("remuneration"), Qt::Key_Return);
@@ -275,7 +250,7 @@ void TaxWindowsTest::afrikaansPrintWritesTheRecordAndOpensTheReport() {
 }
 
 void TaxWindowsTest::cancelWritesNothing() {
-    auto w = open(createDailyWindow);
+    auto w = ws_->open(createDailyWindow);
     w->findChild<QPushButton*>("cmdPrint")->click();
     w->printPanel()->cancelButton()->click();
     QVERIFY(!w->printPanel()->isVisible());
@@ -287,7 +262,7 @@ void TaxWindowsTest::cancelWritesNothing() {
 // A print never puts new inputs beside old results: every window calculates
 // before its print panel opens.
 void TaxWindowsTest::printCalculatesFirst() {
-    auto w = open(createAnnualWindow);
+    auto w = ws_->open(createAnnualWindow);
     type(w->numberField("age"), "40");
     type(w->numberField("remuneration"), "100000");  // no Enter
     w->findChild<QPushButton*>("cmdPrint")->click();
@@ -332,7 +307,7 @@ void TaxWindowsTest::panelsOpenInFrontAndStayVisible() {
 }
 
 void TaxWindowsTest::aSetupFieldLeftEmptyShowsZeroOnReopening() {
-    auto w = open(createDailyWindow);
+    auto w = ws_->open(createDailyWindow);
     w->findChild<QPushButton*>("cmdSettings")->click();
     NumberField* levy = w->setupPanel()->field("numSkillPercent");
     type(levy, "");

@@ -30,10 +30,11 @@ using namespace nettar;
 using test::stored;
 using test::topLevelTitled;
 using test::type;
+using test::typeAndEnter;
 
 namespace {
 
-using Factory = CalculatorWindow* (*)(AppContext&, QWidget*);
+using Factory = WindowFactory*;
 const Factory kFactories[] = {createNettarMonthlyWindow, createNettarAnnualWindow, createZarizerOduMonthlyWindow,
                               createZarizerOduAnnualWindow};
 
@@ -45,16 +46,6 @@ constexpr SetupRecord kNothing{0, 0, 0, 0, 0, 0, 0, 12478};
 
 QLineEdit* lineEdit(CalculatorWindow& w, const QString& key) {
     return qobject_cast<QLineEdit*>(w.input(key.toStdString()));
-}
-
-// Types "key=text" pairs in order and presses Enter in the last field.
-void typeAndEnter(CalculatorWindow& w, const QStringList& typed) {
-    QLineEdit* last = nullptr;
-    for (const QString& pair : typed) {
-        last = lineEdit(w, pair.section(u'=', 0, 0));
-        type(last, pair.section(u'=', 1));
-    }
-    QTest::keyClick(last, Qt::Key_Return);
 }
 
 // What the field of result or input `key` shows (the R/A deduction shows the
@@ -74,13 +65,10 @@ QPushButton* button(const QWidget& w, const char* name) { return w.findChild<QPu
 
 }  // namespace
 
-class PackageWindowsTest : public QObject {
+class PackageWindowsTest : public test::WindowTestCase {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
-
     void workedExamples_data();
     void workedExamples();
     void copiesIntoTheCostColumn();
@@ -97,20 +85,9 @@ private:
     std::unique_ptr<CalculatorWindow> open(Factory create, const SetupRecord& rates) {
         const QString error = SettingsStore(ws_->context.settingsDbPath()).save(rates, SetupFields::SalaryPackage);
         if (!error.isEmpty()) qWarning("%s", qPrintable(error));
-        return test::openWindow(create, ws_->context);
+        return ws_->open(create);
     }
-
-    std::unique_ptr<test::Workspace> ws_;
 };
-
-void PackageWindowsTest::init() {
-    ws_ = std::make_unique<test::Workspace>();
-}
-
-void PackageWindowsTest::cleanup() {
-    for (QWidget* w : QApplication::topLevelWidgets()) w->close();
-    ws_.reset();
-}
 
 void PackageWindowsTest::workedExamples_data() {
     QTest::addColumn<int>("window");
