@@ -24,12 +24,11 @@
 #include "storage/appcontext.h"
 
 using namespace nettar;
+using namespace nettar::test;
 
 namespace {
 
 using Factory = WindowFactory*;
-
-using test::type;
 
 // Types "key=text" pairs and clicks the boxes named in `steps`, in order.
 void enter(CalculatorWindow& w, const QStringList& steps) {
@@ -54,10 +53,6 @@ QStringList ticked(CalculatorWindow& w) {
         if (w.findChild<QCheckBox*>(name)->isChecked()) out << name;
     return out;
 }
-
-using test::stored;
-
-using test::topLevelTitled;
 
 Factory factory(const QString& name) { return name == u"car" ? createCompanyCarWindow : createCompanyHouseWindow; }
 
@@ -234,13 +229,11 @@ void HousingWindowsTest::periodAbove12IsRefused() {
     auto w = ws_->open(factory(window));
     const char* result = car ? "taxable_amount" : "taxable_benefit";
     type(w->numberField(car ? "car_value" : "salary"), "300000");
-    type(w->numberField("months"), "6");
-    QTest::keyClick(w->numberField("months"), Qt::Key_Return);
+    typeAndEnter(*w, {"months=6"});
     const QString before = shown(*w, result);
     QVERIFY(before != u"0");
 
-    type(w->numberField("months"), "13");
-    QTest::keyClick(w->numberField("months"), Qt::Key_Return);
+    typeAndEnter(*w, {"months=13"});
     QCOMPARE(ws_->messages.shown.size(), 1);
     QCOMPARE(ws_->messages.last()->title, QStringLiteral("Incorrect period of use!"));
     QCOMPARE(ws_->messages.last()->text, QStringLiteral("The period of use may only be between 1 and 12 months"));

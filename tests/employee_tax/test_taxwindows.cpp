@@ -23,10 +23,7 @@
 #include "tests/common/windowtest.h"
 
 using namespace nettar;
-using test::stored;
-using test::topLevelTitled;
-using test::type;
-using test::typeAndEnter;
+using namespace nettar::test;
 
 namespace {
 
@@ -102,9 +99,7 @@ void TaxWindowsTest::annualRefusesAStartAfterTheEnd() {
     QCOMPARE(stored(*w, "start_date"), TaxYearStart);
     QVERIFY(w->dateField("start_date")->hasFocus());
 
-    type(w->dateField("start_date"), "01/06/2008");
-    type(w->dateField("end_date"), "31/05/2008");
-    QTest::keyClick(w->dateField("end_date"), Qt::Key_Return);
+    typeAndEnter(*w, {"start_date=01/06/2008", "end_date=31/05/2008"});
     QCOMPARE(ws_->messages.last()->text,
              QStringLiteral("The date entered is not correct please enter a date between 01/06/2008 and 28/02/2009"));
     QCOMPARE(stored(*w, "end_date"), 39691);
@@ -124,9 +119,7 @@ void TaxWindowsTest::monthlyDateChecks_data() {
 void TaxWindowsTest::monthlyDateChecks() {
     QFETCH(QString, focus);
     auto w = ws_->open(createMonthlyWindow);
-    type(w->numberField("age"), "40");
-    type(w->numberField("remuneration"), "10000");
-    QTest::keyClick(w->numberField("remuneration"), Qt::Key_Return);
+    typeAndEnter(*w, {"age=40", "remuneration=10000"});
     QCOMPARE(shown(*w, "tax_deduction"), QStringLiteral("1 110.00"));
 
     QFETCH(QString, start);
@@ -142,11 +135,7 @@ void TaxWindowsTest::monthlyDateChecks() {
 
 void TaxWindowsTest::monthlyClearsTheMedicalFieldUnder65() {
     auto w = ws_->open(createMonthlyWindow);
-    type(w->numberField("age"), "40");
-    type(w->numberField("remuneration"), "10000");
-    type(w->numberField("medical_aid"), "2000");
-    type(w->numberField("travel_allowance"), "1001");
-    QTest::keyClick(w->numberField("travel_allowance"), Qt::Key_Return);
+    typeAndEnter(*w, {"age=40", "remuneration=10000", "medical_aid=2000", "travel_allowance=1001"});
     QCOMPARE(w->numberField("medical_aid")->text(), QStringLiteral("0"));  // the field shows the cleared value
     QCOMPARE(stored(*w, "medical_aid"), 0.0);
     QCOMPARE(shown(*w, "taxable_travel_allowance"), QStringLiteral("601"));  // 600.6 rounded
@@ -160,9 +149,7 @@ void TaxWindowsTest::monthlySetupPanelSavesAndRecalculates() {
     QVERIFY(store.save(rates, SetupFields::SalaryPackage).isEmpty());
 
     auto w = ws_->open(createMonthlyWindow);
-    type(w->numberField("remuneration"), "15000");
-    type(w->numberField("pension"), "1000");
-    QTest::keyClick(w->numberField("pension"), Qt::Key_Return);
+    typeAndEnter(*w, {"remuneration=15000", "pension=1000"});
     QCOMPARE(shown(*w, "uif_employee"), QStringLiteral("120.00"));  // the limit of 12 000 read on opening
     QCOMPARE(shown(*w, "sdl"), QStringLiteral("140.00"));
 
@@ -204,29 +191,20 @@ void TaxWindowsTest::weeklyDayChecks() {
 
 void TaxWindowsTest::weeklyAndDailyExamples() {
     auto weekly = ws_->open(createWeeklyWindow);
-    type(weekly->numberField("age"), "40");
-    type(weekly->numberField("remuneration"), "2000");
-    type(weekly->numberField("normal_days"), "5");
-    type(weekly->numberField("week_days"), "3");
-    QTest::keyClick(weekly->numberField("week_days"), Qt::Key_Return);
+    typeAndEnter(*weekly, {"age=40", "remuneration=2000", "normal_days=5", "week_days=3"});
     QCOMPARE(shown(*weekly, "tax_deduction"), QStringLiteral("305.92"));
     // left by the focus, the decimal field shows its entry in its format
     QCOMPARE(weekly->numberField("remuneration")->text(), QStringLiteral("2 000.00"));
     weekly->close();
 
     auto daily = ws_->open(createDailyWindow);
-    type(daily->numberField("age"), "40");
-    type(daily->numberField("remuneration"), "100");
-    type(daily->numberField("bonus"), "500");
-    QTest::keyClick(daily->numberField("bonus"), Qt::Key_Return);
+    typeAndEnter(*daily, {"age=40", "remuneration=100", "bonus=500"});
     QCOMPARE(shown(*daily, "tax_deduction"), QStringLiteral("76.28"));
 }
 
 void TaxWindowsTest::afrikaansPrintWritesTheRecordAndOpensTheReport() {
     auto w = ws_->open(createAnnualWindow);
-    type(w->numberField("age"), "40");
-    type(w->numberField("remuneration"), "100000");
-    QTest::keyClick(w->numberField("remuneration"), Qt::Key_Return);
+    typeAndEnter(*w, {"age=40", "remuneration=100000"});
 
     w->findChild<QPushButton*>("cmdPrint")->click();
     PrintPanel* panel = w->printPanel();

@@ -27,10 +27,7 @@
 #include "tests/common/windowtest.h"
 
 using namespace nettar;
-using test::stored;
-using test::topLevelTitled;
-using test::type;
-using test::typeAndEnter;
+using namespace nettar::test;
 
 namespace {
 
@@ -187,8 +184,7 @@ void PackageWindowsTest::copiesIntoTheCostColumn() {
     type(w->numberField("other_expense_2"), "150");
     QCOMPARE(w->numberField("other_expense_2_company")->text(), QStringLiteral("150.00"));
     QCOMPARE(stored(*w, "other_expense_2_company"), 150.0);
-    type(w->numberField("other_expense_2_company"), "200");
-    QTest::keyClick(w->numberField("other_expense_2_company"), Qt::Key_Return);
+    typeAndEnter(*w, {"other_expense_2_company=200"});
     QCOMPARE(stored(*w, "other_expense_2_company"), 200.0);
     QCOMPARE(stored(*w, "other_expense_2"), 150.0);
     type(w->numberField("other_expense_2"), "160");
@@ -256,8 +252,7 @@ void PackageWindowsTest::principalMembersAboveTwo() {
     auto w = open(createNettarMonthlyWindow, kFunds);
     // The field takes 0 to 2; a 3 typed is answered with the package's message.
     typeAndEnter(*w, {"principal_members=1"});
-    type(w->numberField("principal_members"), "3");
-    QTest::keyClick(w->numberField("principal_members"), Qt::Key_Return);
+    typeAndEnter(*w, {"principal_members=3"});
     QCOMPARE(ws_->messages.shown.size(), 1);
     QCOMPARE(ws_->messages.last()->text,
              QStringLiteral("Only a maximum of 2 are allowed i.e. Principal member & first beneficiary"));
