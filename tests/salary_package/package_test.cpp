@@ -34,6 +34,22 @@ PackageInput fullYear() {
     return in;
 }
 
+// A forward package of 20 000 with an allowance of 3 000, fringe benefits of
+// 1 000, an employer medical contribution of 1 500 (570 of it tax-free),
+// medical aid of 400 and an R/A of 2 000.
+PackageInput forwardMonth() {
+    PackageInput in;
+    in.age = 40;
+    in.amount = 20000;
+    in.travelAllowance = 3000;
+    in.otherFringeBenefits = 1000;
+    in.employerMedicalAid = 1500;
+    in.principalMembers = 1;
+    in.medicalAid = 400;
+    in.raDeduction = 2000;
+    return in;
+}
+
 template <class Model>
 Model calculated(const PackageInput& in, const SetupRecord& settings) {
     Model m;
@@ -262,17 +278,7 @@ TEST(ForwardPackage, WorkedExamples) {
         Figures figures;  // the salary is the take-home pay
     };
     auto month = [](PackageInput in, const SetupRecord& s) { return calculated<ZarizerOduMonthlyModel>(in, s); };
-    // 20 000 with an allowance of 3 000, fringe benefits of 1 000 and an
-    // employer medical contribution of 1 500 (570 of it tax-free).
-    PackageInput typical;
-    typical.age = 40;
-    typical.amount = 20000;
-    typical.travelAllowance = 3000;
-    typical.otherFringeBenefits = 1000;
-    typical.employerMedicalAid = 1500;
-    typical.principalMembers = 1;
-    typical.medicalAid = 400;
-    typical.raDeduction = 2000;
+    const PackageInput typical = forwardMonth();
     PackageInput senior = typical;
     senior.age = 70;
     senior.medicalDeductions = 600;
@@ -305,14 +311,7 @@ TEST(ForwardPackage, WorkedExamples) {
 }
 
 TEST(ForwardPackage, AnnualIsTwelveMonths) {
-    PackageInput month;
-    month.amount = 20000;
-    month.travelAllowance = 3000;
-    month.otherFringeBenefits = 1000;
-    month.employerMedicalAid = 1500;
-    month.principalMembers = 1;
-    month.medicalAid = 400;
-    month.raDeduction = 2000;
+    PackageInput month = forwardMonth();
     month.carValue = 150000;
     month.carCost = 2000;
     PackageInput year = month;
