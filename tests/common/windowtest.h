@@ -58,7 +58,8 @@ inline QVariant stored(const PrintRecord& record, const char* field) {
 }
 
 // The base of a window test class: every test function starts from a fresh
-// session and leaves no window open behind it.
+// session and leaves no window open behind it. A test target deriving from it
+// lists this header among its sources, so that moc reads it.
 class WindowTestCase : public QObject {
     Q_OBJECT
 

@@ -65,7 +65,7 @@ TEST(WeeklyCalc, WorkedExamples) {
         {"65: medical deducted, both rebates", senior, "78000.00", "13.85"},
         {"travel allowance at 0.6", travel, "119615.60", "254.82"},
     };
-    expectExamples(cases, WeeklyCalc);
+    expectExamples(cases, [](const WeeklyInput& in) { return WeeklyCalc(in); });
 }
 
 TEST(WeeklyModel, DaysChecksRefuseAndCalculateNothing) {
@@ -101,7 +101,7 @@ TEST(DailyCalc, WorkedExamples) {
         {"under the rebate, no bonus", day(100, 0), "26100.00", "0.00"},
         {"all inputs 0", day(0, 0), "0.00", "0.00"},
     };
-    expectExamples(cases, DailyCalc);
+    expectExamples(cases, [](const DailyInput& in) { return DailyCalc(in); });
 }
 
 TEST(PeriodUifLimits, WeekAndDayFromTheMonthlyLimit) {
