@@ -51,9 +51,8 @@ struct CarComparisonResult {
 // allowance's figures are gathered under deduction_claim.
 CarComparisonResult carComparisonCalc(CarComparisonInput& input, Steps steps = {});
 
-class CarComparisonModel {
+class CarComparisonModel : public CalculatorModel<CarComparisonInput> {
 public:
-    using Input = CarComparisonInput;
     // silgEdit1 income, silgEdit3 car value, the records-kept choice, the two
     // include flags (not shown in the window), silgEdit8 to silgEdit18.
     static std::span<const InputField<Input>> fields();
@@ -64,11 +63,7 @@ public:
         "CarComparison", "\\CarComp.rpt",
         "Car Comparison - To export printout click on the suitcase button or goto Calvex Help"};
 
-    Input input;
     CarComparisonResult result;  // kept while the window is open; not shared
-    PrintOptions printOptions;
-    // The steps of the last calculation.
-    Working working;
 
     // Refuses both a wear and tear and a lease amount (the single-payment
     // message); otherwise the comparison, except that an income of 0 leaves

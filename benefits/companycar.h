@@ -32,23 +32,18 @@ CompanyCarResult companyCarCalc(const CompanyCarInput& input, Steps steps = {});
 // the code.
 const char* companyCarPayerText(double paidBy);
 
-class CompanyCarModel {
+class CompanyCarModel : public CalculatorModel<CompanyCarInput> {
 public:
-    using Input = CompanyCarInput;
     // silgEdit1 car value, the fuel and maintenance pairs (choice words
     // "employer", "employee" for codes 1 and 2), silgEdit3 period of use.
-    static std::span<const InputField<CompanyCarInput>> fields();
+    static std::span<const InputField<Input>> fields();
     // sidbEdit1(0) first car, sidbEdit1(1) second car, shown without decimals.
     static std::span<const ResultField<CompanyCarModel>> results();
     static constexpr ReportInfo report{
         "compcar", "\\compcar.rpt",
         "Company Motor Vehicle - To export printout click on the suitcase button or goto Help"};
 
-    CompanyCarInput input;
     CompanyCarResult result;
-    PrintOptions printOptions;
-    // The steps of the last calculation.
-    Working working;
 
     // FBCCCALC, after the period check of the period field. A refused check
     // changes nothing.

@@ -40,13 +40,12 @@ double companyHouseBenefit(double taxableAmount);
 const char* furnitureText(double furnishing);
 const char* powerText(double powerPaidBy);
 
-class CompanyHouseModel {
+class CompanyHouseModel : public CalculatorModel<CompanyHouseInput> {
 public:
-    using Input = CompanyHouseInput;
     // silgEdit1 salary, the furnishing pair (words "none", "unfurnished",
     // "furnished" for codes 0, 1 and 2), the power pair ("none", "self",
     // "employer"), silgEdit2 rooms, silgEdit3 rent, silgEdit4 period occupied.
-    static std::span<const InputField<CompanyHouseInput>> fields();
+    static std::span<const InputField<Input>> fields();
     // The working values the window does not show, the rate and the value
     // less rent (which may be negative); then sidbEdit1, the taxable benefit
     // (never below 0), without decimals.
@@ -55,11 +54,7 @@ public:
         "CompHouse", "\\comphosE.rpt",
         "Company House - To export printout click on the suitcase button or goto Calvex Help"};
 
-    CompanyHouseInput input;
     CompanyHouseResult result;
-    PrintOptions printOptions;
-    // The steps of the last calculation.
-    Working working;
 
     // RACCCALC, after the period check of the period field. A refused check
     // changes nothing.

@@ -42,9 +42,8 @@ struct TravelAllowanceInput : TravelCar {
 // the full tax year, so each binding (each opening of the window) does.
 SharedInput<TravelAllowanceInput> travelAllowanceCells(SharedState& state);
 
-class TravelAllowanceModel {
+class TravelAllowanceModel : public CalculatorModel<TravelAllowanceInput> {
 public:
-    using Input = TravelAllowanceInput;
     // Text1, the records-kept choice, Check1 and Check2, silgEdit1 to
     // silgEdit11, the two date fields.
     static std::span<const InputField<Input>> fields();
@@ -55,14 +54,10 @@ public:
     static constexpr ReportInfo report{"traveldeduction", "\\caepnrk.rpt", ReportTitle};
     static constexpr ReportInfo recordsKeptReport{"traveldeduction", "\\caeprk.rpt", ReportTitle};
 
-    Input input;
     // The last calculation's figures. A No-mode calculation with a vehicle
     // value or a period of 0 works nothing out: its distances, cost rates and
     // deduction are 0.
     TravelResults result;
-    PrintOptions printOptions;
-    // The steps of the last calculation.
-    Working working;
 
     // The period from the dates, then the deemed (No) or actual-cost (Yes)
     // claim on slot 1. Refuses dates outside the tax year or an end before

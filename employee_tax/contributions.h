@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/fieldtable.h"
@@ -115,16 +116,20 @@ struct PeriodTaxModel : CalculatorModel<InputRecord> {
     ContributionsResult contributions;
 
 protected:
-    // The last step of Calculate: the stored medical aid becomes the amount
-    // the tax rule used, then ContributionsCalc with the UIF limit of the
-    // window's period: the monthly limit, or that x 12 / `periodsInYear`.
-    void calculateContributions(double periodsInYear = 0) {
+    // Calculate after the window's checks: the window's tax rule, then the
+    // stored medical aid becomes the amount the rule used and
+    // ContributionsCalc runs with the UIF limit of the window's period: the
+    // monthly limit, or that x 12 / `periodsInYear`.
+    std::optional<CheckFailure> calculateWith(TaxResult (*rule)(const InputRecord&, const Steps&),
+                                              double periodsInYear = 0) {
+        result = rule(this->input, Steps(&this->working));
         const double monthly = settings.UIFLimit;
         const bool perMonth = periodsInYear == 0;
         contributions = storeMedicalAndContributions(
             this->input, result.medicalAid, settings, perMonth ? monthly : uifLimitOfPeriod(monthly, periodsInYear),
             Steps(&this->working),
             perMonth ? " (the monthly limit)" : ": the monthly " + rands(monthly) + " × 12 ÷ " + figure(periodsInYear, 0));
+        return std::nullopt;
     }
 };
 
@@ -232,10 +237,10 @@ void addEnd(PrintRecord& record, std::int16_t language);
 // TravAll with the window's caption, RecBefNum.
 void addTravelReceived(PrintRecord& record, std::int16_t language, const char* english, const char* afrikaans,
                        double travelAllowance);
-// The head of the weekly and daily records: addHeader, addTravelReceived,
-// addBonus and addDeductions.
-void addPeriodHead(PrintRecord& record, const PrintOptions& options, const char* typeEnglish,
-                   const char* typeAfrikaans, const char* travelAfrikaans, const EmployeeTaxInput& input);
+// A weekly or daily record up to its own fields: addHeader,
+// addTravelReceived, addBonus and addDeductions.
+PrintRecord periodRecord(const PrintOptions& options, const char* typeEnglish, const char* typeAfrikaans,
+                         const char* travelAfrikaans, const EmployeeTaxInput& input);
 // SDate, SDateNum, EDate, EDateNum of a start and an end date.
 void addDates(PrintRecord& record, std::int16_t language, int startDate, int endDate);
 // Total (with its caption), TotalNum, the contributions and EOE: the tail of

@@ -32,17 +32,11 @@ DailyResult DailyCalc(const DailyInput& in, const Steps& steps) {
     return r;
 }
 
-std::optional<CheckFailure> DailyModel::calculate() {
-    result = DailyCalc(input, Steps(&working));
-    calculateContributions(kUifDays);
-    return std::nullopt;
-}
+std::optional<CheckFailure> DailyModel::calculate() { return calculateWith(DailyCalc, kUifDays); }
 
 PrintRecord DailyModel::print() const {
     const std::int16_t lang = printOptions.language;
-    PrintRecord r;
-    r.reserve(28);
-    print::addPeriodHead(r, printOptions, "Daily Check", "Daaglikse Inkomste", "Reistoelae ", input);
+    PrintRecord r = print::periodRecord(printOptions, "Daily Check", "Daaglikse Inkomste", "Reistoelae ", input);
     print::addTaxDeductionTail(r, lang, print::pick(lang, "Tax deduction", "Total"), result.taxDeduction,
                                contributions);
     return r;

@@ -97,12 +97,11 @@ std::optional<CheckFailure> MonthlyModel::calculate() {
     if (start.month != end.month) return CheckFailure{IncorrectDateTitle, SameMonthMessage, "end_date"};
     if (start.day > end.day) return CheckFailure{IncorrectDateTitle, StartBeforeEndMessage, "start_date"};
 
-    const Steps steps(&working);
-    result = MonthlyCalc(input, steps);
     medicalFieldCleared = !isSenior(input.age);
+    calculateWith(MonthlyCalc);
+    const Steps steps(&working);
     steps.result("taxable_travel_allowance");
     taxableTravelShown = steps(roundHalfEven(result.taxableTravelAllowance, 0), "Rounded to whole rands");
-    calculateContributions();
     return std::nullopt;
 }
 

@@ -54,16 +54,13 @@ std::optional<CheckFailure> WeeklyModel::calculate() {
     // With this week at 1 or more, the normal week is too (checked above).
     if (input.weekDays < 1) return CheckFailure{IncorrectDaysTitle, NoDaysThisWeekMessage, "week_days"};
 
-    result = WeeklyCalc(input, Steps(&working));
-    calculateContributions(kWeeksInYear);
-    return std::nullopt;
+    return calculateWith(WeeklyCalc, kWeeksInYear);
 }
 
 PrintRecord WeeklyModel::print() const {
     const std::int16_t lang = printOptions.language;
-    PrintRecord r;
-    r.reserve(32);
-    print::addPeriodHead(r, printOptions, "Weekly Check", "Weeklikse Inkomste", "Reistoelae ontvang", input);
+    PrintRecord r =
+        print::periodRecord(printOptions, "Weekly Check", "Weeklikse Inkomste", "Reistoelae ontvang", input);
     print::add(r, "SDate", print::pick(lang, "Normal work week", "Normale werk week"));
     print::add(r, "SDateNum", " " + std::to_string(input.normalDays));
     print::add(r, "EDate", print::pick(lang, "This work week", "Hierdie werk week"));

@@ -90,18 +90,13 @@ struct PackageResults {
     bool failed = false;     // the calculation stopped early
 };
 
-class SalaryPackage {
+class SalaryPackage : public CalculatorModel<PackageInput> {
 public:
-    using Input = PackageInput;
     static constexpr SetupFields setupFields = SetupFields::SalaryPackage;
 
     explicit SalaryPackage(PackageWindow window) : window_(window) {}
 
-    PackageInput input;
     SetupRecord settings;
-    PrintOptions printOptions;
-    // The steps of the last calculation.
-    Working working;
     PackageResults result;
 
     PackageWindow window() const { return window_; }
@@ -153,7 +148,7 @@ public:
     // allowance, the medical inputs, the fringe benefits, the medical
     // deductions, the R/A and its directive, then per other-expense row its
     // description, amount and cost-to-company amount.
-    static std::span<const InputField<PackageInput>> fields();
+    static std::span<const InputField<Input>> fields();
     // The cash salary (gross-up only), the deductions and contributions, the
     // gross salary or take-home pay, the total cost, the once-off amount, then
     // working values the window does not show, and the failure flag.
