@@ -292,7 +292,7 @@ void ReportsTest::everyShippedLayoutShowsEveryFieldOfItsTable() {
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QString html = QString::fromUtf8(file.readAll());
-        if (!html.contains(QLatin1String("<html"))) continue;  // a shared part, not a report
+        if (!html.contains(QLatin1String("nettar-table"))) continue;  // a shared part, not a report
         // with the shared parts it takes in, and theirs
         for (QStringList pending = partialNames(html); !pending.isEmpty();) {
             const QString name = pending.takeFirst();
