@@ -82,15 +82,8 @@ const char* companyCarPayerText(double paidBy) { return paidBy == PaidByEmployee
 std::span<const InputField<CompanyCarInput>> CompanyCarModel::fields() { return kFields; }
 std::span<const ResultField<CompanyCarModel>> CompanyCarModel::results() { return kResults; }
 
-std::optional<CheckFailure> CompanyCarModel::calculate() {
-    if (auto refused = checkPeriodOfUse(input.monthsOfUse, "months")) return refused;
-    result = companyCarCalc(input, Steps(&working));
-    calculated_ = input;
-    return std::nullopt;
-}
-
 PrintRecord CompanyCarModel::print() const {
-    const CompanyCarInput& in = calculated_;
+    const CompanyCarInput& in = calculatedInput();
     return {
         {"TPName", printOptions.name},
         {"FBCC1", in.carValue},

@@ -6,7 +6,7 @@
 #include <optional>
 #include <span>
 
-#include "engine/fieldtable.h"
+#include "benefits/periodofuse.h"
 #include "engine/printrecord.h"
 #include "engine/sharedstate.h"
 
@@ -32,7 +32,8 @@ CompanyCarResult companyCarCalc(const CompanyCarInput& input, Steps steps = {});
 // the code.
 const char* companyCarPayerText(double paidBy);
 
-class CompanyCarModel : public CalculatorModel<CompanyCarInput> {
+class CompanyCarModel : public PeriodOfUseModel<CompanyCarInput, CompanyCarResult, &CompanyCarInput::monthsOfUse,
+                                                 companyCarCalc> {
 public:
     // silgEdit1 car value, the fuel and maintenance pairs (choice words
     // "employer", "employee" for codes 1 and 2), silgEdit3 period of use.
@@ -43,20 +44,10 @@ public:
         "compcar", "\\compcar.rpt",
         "Company Motor Vehicle - To export printout click on the suitcase button or goto Help"};
 
-    CompanyCarResult result;
-
-    // FBCCCALC, after the period check of the period field. A refused check
-    // changes nothing.
-    std::optional<CheckFailure> calculate();
-
     // The compcar record (English only): the inputs of the last calculation
-    // beside its results, so a report never pairs new inputs with old
-    // figures. Calculate first for the record to show the inputs as they
-    // stand.
+    // (FBCCCALC) beside its results. Calculate first for the record to show
+    // the inputs as they stand.
     PrintRecord print() const;
-
-private:
-    CompanyCarInput calculated_;  // the inputs `result` was worked from
 };
 
 }  // namespace nettar

@@ -105,15 +105,8 @@ const char* powerText(double powerPaidBy) {
 std::span<const InputField<CompanyHouseInput>> CompanyHouseModel::fields() { return kFields; }
 std::span<const ResultField<CompanyHouseModel>> CompanyHouseModel::results() { return kResults; }
 
-std::optional<CheckFailure> CompanyHouseModel::calculate() {
-    if (auto refused = checkPeriodOfUse(input.monthsOccupied, "months")) return refused;
-    result = companyHouseCalc(input, Steps(&working));
-    calculated_ = input;
-    return std::nullopt;
-}
-
 PrintRecord CompanyHouseModel::print() const {
-    const CompanyHouseInput& in = calculated_;
+    const CompanyHouseInput& in = calculatedInput();
     return {
         {"TPName", printOptions.name},
         {"Salary", in.salary},

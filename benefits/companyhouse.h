@@ -6,7 +6,7 @@
 #include <optional>
 #include <span>
 
-#include "engine/fieldtable.h"
+#include "benefits/periodofuse.h"
 #include "engine/printrecord.h"
 #include "engine/sharedstate.h"
 
@@ -40,7 +40,8 @@ double companyHouseBenefit(double taxableAmount);
 const char* furnitureText(double furnishing);
 const char* powerText(double powerPaidBy);
 
-class CompanyHouseModel : public CalculatorModel<CompanyHouseInput> {
+class CompanyHouseModel : public PeriodOfUseModel<CompanyHouseInput, CompanyHouseResult,
+                                                   &CompanyHouseInput::monthsOccupied, companyHouseCalc> {
 public:
     // silgEdit1 salary, the furnishing pair (words "none", "unfurnished",
     // "furnished" for codes 0, 1 and 2), the power pair ("none", "self",
@@ -54,21 +55,11 @@ public:
         "CompHouse", "\\comphosE.rpt",
         "Company House - To export printout click on the suitcase button or goto Calvex Help"};
 
-    CompanyHouseResult result;
-
-    // RACCCALC, after the period check of the period field. A refused check
-    // changes nothing.
-    std::optional<CheckFailure> calculate();
-
-    // The CompHouse record (English only): the inputs of the last calculation
-    // beside its result, so a report never pairs new inputs with an old
-    // figure. Amount is the benefit the window shows, so window and report
-    // agree when the rent exceeds the value. Calculate first for the record
-    // to show the inputs as they stand.
+    // The CompHouse record (English only): the inputs of the last
+    // calculation (RACCCALC) beside its result. Amount is the benefit the
+    // window shows, so window and report agree when the rent exceeds the
+    // value. Calculate first for the record to show the inputs as they stand.
     PrintRecord print() const;
-
-private:
-    CompanyHouseInput calculated_;  // the inputs `result` was worked from
 };
 
 }  // namespace nettar

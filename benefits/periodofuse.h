@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "engine/fieldspec.h"
+#include "engine/fieldtable.h"
 
 namespace nettar {
 
@@ -21,5 +22,30 @@ inline std::optional<CheckFailure> checkPeriodOfUse(double months, const char* k
     if (months >= 0 && months <= MaximumMonths) return std::nullopt;
     return CheckFailure{PeriodOfUseTitle, PeriodOfUseMessage, key};
 }
+
+// What the company car and company house models share: Calculate is the
+// period check of the period field (key "months") and then the window's
+// rule; a refused check changes nothing. The inputs the last calculation was
+// worked from are kept for the print record, so a report never pairs new
+// inputs with old figures.
+template <class InputRecord, class Result, double InputRecord::*Months, Result (*Rule)(const InputRecord&, Steps)>
+class PeriodOfUseModel : public CalculatorModel<InputRecord> {
+public:
+    Result result;
+
+    std::optional<CheckFailure> calculate() {
+        if (auto refused = checkPeriodOfUse(this->input.*Months, "months")) return refused;
+        result = Rule(this->input, Steps(&this->working));
+        calculated_ = this->input;
+        return std::nullopt;
+    }
+
+protected:
+    // The inputs `result` was worked from.
+    const InputRecord& calculatedInput() const { return calculated_; }
+
+private:
+    InputRecord calculated_;
+};
 
 }  // namespace nettar

@@ -1,5 +1,7 @@
 #include "travel.h"
 
+#include <cctype>
+
 #include <string>
 #include <utility>
 
@@ -170,6 +172,17 @@ constexpr Figure DeemedOnly[] = {{key::FixedCost, &TravelResults::FixedCost},
                                  {key::FixedCentsPerKm, &TravelResults::FixedCentsPerKm},
                                  {key::TotalCentsPerKm, &TravelResults::TotalCentsPerKm}};
 
+// The start of both routines: the working car of the slot, the figures the
+// routine leaves as they were (each with one step saying so), and the
+// distances.
+TravelOutcome startTravel(const TravelCar& slotCar, const TravelOptions& options, TravelResults previous,
+                          const TravelSteps& steps, std::span<const Figure> untouched, const char* why) {
+    TravelOutcome out{selectTravelCar(slotCar, options.slot), previous};
+    for (const auto& [k, member] : untouched) steps.untouched(k)(out.results.*member, why);
+    storeDistances(out.results, splitTravelDistance(out.workingCar, steps));
+    return out;
+}
+
 double recordedCap(double deduction, double allowance, Steps steps) {
     return steps(capToAllowance(deduction, allowance), [&] {
         return allowance == 0 ? "No allowance entered: at most " + rands(NoAllowanceCap)
@@ -181,11 +194,9 @@ double recordedCap(double deduction, double allowance, Steps steps) {
 
 TravelOutcome travelDeemedCalc(const TravelCar& slotCar, const TravelOptions& options,
                                TravelResults previous, const TravelSteps& steps) {
-    TravelOutcome out{selectTravelCar(slotCar, options.slot), previous};
+    TravelOutcome out = startTravel(slotCar, options, previous, steps, ActualOnly, LeftWithoutRecords);
     const TravelCar& car = out.workingCar;
     TravelResults& r = out.results;
-    for (const auto& [k, member] : ActualOnly) steps.untouched(k)(r.*member, LeftWithoutRecords);
-    storeDistances(r, splitTravelDistance(car, steps));
 
     const DeemedCostBand& band = deemedCostLookup(car.VehicleValue);
     steps.of(key::FixedCost)(car.VehicleValue, "Original value of vehicle");
@@ -238,10 +249,9 @@ TravelOutcome travelDeemedCalc(const TravelCar& slotCar, const TravelOptions& op
 
 TravelOutcome travelActualCalc(const TravelCar& slotCar, const TravelOptions& options,
                                TravelResults previous, const TravelSteps& steps) {
-    TravelOutcome out{selectTravelCar(slotCar, options.slot), previous};
+    TravelOutcome out = startTravel(slotCar, options, previous, steps, DeemedOnly, LeftWithRecords);
     const TravelCar& car = out.workingCar;
     TravelResults& r = out.results;
-    for (const auto& [k, member] : DeemedOnly) steps.untouched(k)(r.*member, LeftWithRecords);
     r.TotalCosts = steps.of(key::TotalCosts)(
         car.FuelOil + car.RepairsMaintenance + car.InsuranceLicence + car.OtherExpenses + car.WearAndTear +
             car.LeasePayments,
@@ -251,7 +261,6 @@ TravelOutcome travelActualCalc(const TravelCar& slotCar, const TravelOptions& op
                    rands(car.OtherExpenses) + " + wear and tear " + rands(car.WearAndTear) +
                    " + lease payments " + rands(car.LeasePayments);
         });
-    storeDistances(r, splitTravelDistance(car, steps));
 
     if (car.CloseKmReading != 0 || car.OpenKmReading != 0 || car.BusinessKm != 0) {
         steps.untouched(key::FuelCentsPerKm)(r.FuelCentsPerKm, LeftWithRecords);
@@ -282,29 +291,26 @@ TravelOutcome travelActualCalc(const TravelCar& slotCar, const TravelOptions& op
         return "× 2.5 % a month × 12 × " + dayCount(days) + " ÷ 365";
     });
     if (car.VehicleValue > 0 && options.slot == AllowanceCarSlot) {
-        if (options.includeFuel) {
-            privateUse = steps.of(key::PrivateUse)(privateUse - 0.0022 * car.VehicleValue * days / YearDays * 12,
+        // Fuel and maintenance the employer pays for each lower the private
+        // use by a rate a month and count at fixed cents a km.
+        const auto cost = [&](bool included, double monthlyRate, const char* rateText, const char* what,
+                              const char* centsKey, double cents, double& centsPerKm) {
+            const std::string sentence = static_cast<char>(std::toupper(static_cast<unsigned char>(*what))) + std::string(what + 1);
+            if (!included) {
+                centsPerKm = steps.of(centsKey)(0, [&] { return sentence + " costs not included"; });
+                return;
+            }
+            privateUse = steps.of(key::PrivateUse)(privateUse - monthlyRate * car.VehicleValue * days / YearDays * 12,
                                                    [&] {
-                                                       return "less 0.22 % a month for fuel: " +
-                                                              rands(car.VehicleValue) + " × 0.22 % × " +
-                                                              dayCount(days) + " ÷ 365 × 12";
+                                                       return std::string("less ") + rateText + " a month for " + what +
+                                                              ": " + rands(car.VehicleValue) + " × " + rateText +
+                                                              " × " + dayCount(days) + " ÷ 365 × 12";
                                                    });
-            r.FuelCentsPerKm = steps.of(key::FuelCentsPerKm)(120, "Fuel included, valued without readings");
-        } else {
-            r.FuelCentsPerKm = steps.of(key::FuelCentsPerKm)(0, "Fuel costs not included");
-        }
-        if (options.includeMaintenance) {
-            privateUse = steps.of(key::PrivateUse)(privateUse - 0.0018 * car.VehicleValue * days / YearDays * 12,
-                                                   [&] {
-                                                       return "less 0.18 % a month for maintenance: " +
-                                                              rands(car.VehicleValue) + " × 0.18 % × " +
-                                                              dayCount(days) + " ÷ 365 × 12";
-                                                   });
-            r.MaintenanceCentsPerKm =
-                steps.of(key::MaintenanceCentsPerKm)(85, "Maintenance included, valued without readings");
-        } else {
-            r.MaintenanceCentsPerKm = steps.of(key::MaintenanceCentsPerKm)(0, "Maintenance costs not included");
-        }
+            centsPerKm = steps.of(centsKey)(cents, [&] { return sentence + " included, valued without readings"; });
+        };
+        cost(options.includeFuel, 0.0022, "0.22 %", "fuel", key::FuelCentsPerKm, 120, r.FuelCentsPerKm);
+        cost(options.includeMaintenance, 0.0018, "0.18 %", "maintenance", key::MaintenanceCentsPerKm, 85,
+             r.MaintenanceCentsPerKm);
     } else {
         steps.untouched(key::FuelCentsPerKm)(r.FuelCentsPerKm, LeftWithRecords);
         steps.untouched(key::MaintenanceCentsPerKm)(r.MaintenanceCentsPerKm, LeftWithRecords);
