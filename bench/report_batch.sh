@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# PDFs per second of `nettar-calc monthly --format csv --report DIR` on a batch
+# of monthly records (default 1 000), drawn on one thread and on two
+# (--jobs 2), with the working page (--explain). Best of 3 runs each; exits 1
+# when one thread draws fewer than 50 PDFs a second.
+#
+#   bench/report_batch.sh [path/to/nettar-calc] [records]
+#
+# Without a path it builds a release nettar-calc in build-bench/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+calc=${1:-}
+records=${2:-1000}
+goal=50
+
+if [ -z "$calc" ]; then
+    cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DNETTAR_BUILD_TESTS=OFF >/dev/null
+    cmake --build build-bench --target nettar-calc >/dev/null
+    calc=build-bench/cli/nettar-calc
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# One row per employee, a different month, age and pay each.
+{
+    echo "employee,age,remuneration,commissions,bonus,travel_allowance,pension,start_date,end_date"
+    for ((i = 0; i < records; i++)); do
+        month=$((i % 10 + 3))
+        printf 'Employee %05d,%d,%d,%d,%d,%d,%d,01/%02d/2008,28/%02d/2008\n' \
+            "$i" $((18 + i % 60)) $((3000 + (i * 53) % 70000)) $(((i % 4) * 700)) \
+            $(((i % 9 == 0) * 8000)) $(((i % 3) * 1200)) $(((i % 5) * 350)) "$month" "$month"
+    done
+} > "$work/staff.csv"
+
+rate() {  # best PDFs per second of 3 runs with --jobs $1
+    local best=""
+    for _ in 1 2 3; do
+        rm -rf "$work/out"
+        local start end
+        start=$(date +%s.%N)
+        env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$calc" monthly --format csv --input "$work/staff.csv" \
+            --keep employee --explain --data-dir "$work/data" --report "$work/out" --jobs "$1" \
+            > "$work/results.csv" 2>/dev/null || true
+        end=$(date +%s.%N)
+        local made r
+        made=$(find "$work/out" -name '*.pdf' | wc -l)
+        r=$(awk -v n="$made" -v a="$start" -v b="$end" 'BEGIN { printf "%.1f", n / (b - a) }')
+        if [ -z "$best" ] || awk -v a="$r" -v b="$best" 'BEGIN { exit !(a > b) }'; then best=$r; fi
+    done
+    echo "$best"
+}
+
+one=$(rate 1)
+two=$(rate 2)
+echo "records:           $records"
+echo "PDFs/s, 1 job:     $one (goal $goal)"
+echo "PDFs/s, 2 jobs:    $two"
+awk -v r="$one" -v g="$goal" 'BEGIN { exit !(r >= g) }'
