@@ -14,11 +14,8 @@ calc=${1:-}
 records=${2:-1000}
 goal=50
 
-if [ -z "$calc" ]; then
-    cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DNETTAR_BUILD_TESTS=OFF >/dev/null
-    cmake --build build-bench --target nettar-calc >/dev/null
-    calc=build-bench/cli/nettar-calc
-fi
+# shellcheck source=bench/release_calc.sh
+. bench/release_calc.sh
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
