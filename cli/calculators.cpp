@@ -85,9 +85,9 @@ public:
     static std::span<const ResultField<ScaleModel>> results() {
         static constexpr ResultField<ScaleModel> kResults[] = {
             {{"scale_tax", "ScaleTax", "Tax by the scale", 2},
-             [](const ScaleModel& m) { return scaleTax(m.input.taxableIncome); }},
+             [](const ScaleModel& m) { return m.scaleTax; }},
             {{"net_tax", "NetTax", "Tax less the primary rebate", 2},
-             [](const ScaleModel& m) { return netTax(m.input.taxableIncome); }},
+             [](const ScaleModel& m) { return m.netTax; }},
         };
         return kResults;
     }
@@ -97,7 +97,16 @@ public:
     PrintOptions printOptions;
     // The steps of the last calculation.
     Working working;
-    std::optional<CheckFailure> calculate() { return std::nullopt; }
+    double scaleTax = 0;
+    double netTax = 0;
+    std::optional<CheckFailure> calculate() {
+        const Steps steps(&working);
+        steps.result("scale_tax");
+        scaleTax = nettar::scaleTax(input.taxableIncome, steps);
+        steps.result("net_tax");
+        netTax = nettar::netTax(input.taxableIncome, steps);
+        return std::nullopt;
+    }
     PrintRecord print() const { return {}; }
 };
 

@@ -26,89 +26,154 @@ constexpr int kYearDays = 365;
 std::span<const InputField<AnnualInput>> AnnualModel::fields() { return kFields; }
 std::span<const ResultField<AnnualModel>> AnnualModel::results() { return kResults; }
 
-AnnualResult AnnualCalc(const AnnualInput& in) {
+AnnualResult AnnualCalc(const AnnualInput& in, const Steps& steps) {
     AnnualResult r;
-    r.medicalAid = medicalAidUsed(in);
+    // The figures SITE, PAYE and the total all rest on come first, under the
+    // total; SITE and PAYE then go their own ways.
+    steps.result("total");
+    r.medicalAid = medicalAidUsed(in, steps);
     const double medical = r.medicalAid;
 
-    const double d = in.endDate - in.startDate + 1;
+    const double d = steps(in.endDate - in.startDate + 1, [&] {
+        return "Days from " + formatDate(in.startDate) + " to " + formatDate(in.endDate);
+    });
     const bool partYear = d < kYearDays;
-    auto annualise = [&](double x) { return partYear ? x * kYearDays / d : x; };
-    auto prorate = [&](double x) { return d * x / kYearDays; };
-    const double rebate = rebateForAge(in.age);
-    const double limit = siteLimitForAge(in.age);
+    auto annualise = [&](double x) {
+        if (!partYear) return x;
+        return steps(x * kYearDays / d,
+                     [&] { return "Made a whole year: " + rands(x) + " × 365 ÷ " + figure(d, 0) + " days"; });
+    };
+    auto prorate = [&](double x, const char* what) {
+        return steps(d * x / kYearDays, [&] {
+            return std::string("The period's share of ") + what + ": " + figure(d, 0) + " days × " + rands(x) + " ÷ 365";
+        });
+    };
+    const double rebate = rebateForAge(in.age, steps);
+    const double limit = siteLimitForAge(in.age, steps);
     auto floor0 = [](double x) { return x < 0 ? 0.0 : x; };
+    auto salaryLessDeductions = [&] {
+        return steps(in.remuneration - medical - in.pension - in.retirementAnnuity, [&] {
+            return "Salary " + rands(in.remuneration) + " − medical " + rands(medical) + " − pension " + rands(in.pension) +
+                   " − R/A " + rands(in.retirementAnnuity);
+        });
+    };
+    auto withBonus = [&](double taxable) {
+        return steps(taxable + in.bonus, [&] { return "With the bonus of " + rands(in.bonus); });
+    };
+    auto lessRebate = [&](double tax, bool wholeRands) {
+        return steps(floor0(wholeRands ? intFloor(tax - rebate) : tax - rebate), [&] {
+            return "Less the rebate " + rands(rebate) + (wholeRands ? ", down to whole rands" : "") + ", not below R 0";
+        });
+    };
 
     double site = 0, paye = 0, total = 0;
+    double bonusTax = 0, without = 0;
     if (in.travelAllowance + in.commissions > 0) {
         // SITE is worked out on the salary alone, so the tax caused by the
         // allowance or the commissions always lands in PAYE.
-        const double salaryTax =
-            floor0(scaleTax(annualise(in.remuneration - medical - in.pension - in.retirementAnnuity)) - rebate);
-        const double siteBase = salaryTax >= limit ? limit : salaryTax;
+        steps.result("site");
+        const double salaryTax = lessRebate(scaleTax(annualise(salaryLessDeductions()), steps), false);
+        const double siteBase =
+            steps(salaryTax >= limit ? limit : salaryTax, "SITE on the salary alone, not above the SITE limit");
 
-        const double taxable = annualise(TaxableTravelShare * in.travelAllowance + in.remuneration +
-                                         in.commissions - medical - in.pension - in.retirementAnnuity);
-        const double with = floor0(intFloor(scaleTax(taxable + in.bonus) - rebate));
-        const double without = floor0(intFloor(scaleTax(taxable) - rebate));
-        const double bonusTax = with - without;
+        steps.result("total");
+        const double income = steps(TaxableTravelShare * in.travelAllowance + in.remuneration + in.commissions -
+                                        medical - in.pension - in.retirementAnnuity,
+                                    [&] {
+                                        return "Taxable income: 60 % of the travel allowance " +
+                                               rands(in.travelAllowance) + " + salary " + rands(in.remuneration) +
+                                               " + commissions " + rands(in.commissions) + " − medical " +
+                                               rands(medical) + " − pension " + rands(in.pension) + " − R/A " +
+                                               rands(in.retirementAnnuity);
+                                    });
+        const double taxable = annualise(income);
+        const double with = lessRebate(scaleTax(withBonus(taxable), steps), true);
+        without = lessRebate(scaleTax(taxable, steps), true);
+        bonusTax = steps(with - without, "Tax on the bonus: the tax with it less the tax without it");
 
-        total = without;
-        site = siteBase + bonusTax >= limit ? limit : siteBase;
-        paye = total - site;
+        total = steps(without, "The year's tax without the bonus");
+        steps.result("site");
+        site = steps(siteBase + bonusTax >= limit ? limit : siteBase, [&] {
+            return "SITE: " + rands(siteBase) + (siteBase + bonusTax >= limit ? ", with the tax on the bonus at the limit: the limit"
+                                                                              : ", the tax on the bonus comes later");
+        });
+        steps.result("paye");
+        paye = steps(total - site, [&] { return "PAYE: the year's tax " + rands(total) + " − SITE " + rands(site); });
         if (partYear) {
-            total = prorate(total) + bonusTax;
+            steps.result("total");
+            total = steps(prorate(total, "the tax") + bonusTax, [&] { return "+ the tax on the bonus " + rands(bonusTax); });
             if (without + bonusTax <= limit) {
-                site = prorate(site) + bonusTax;
-                paye = prorate(paye);
+                steps.result("site");
+                site = steps(prorate(site, "SITE") + bonusTax, [&] { return "+ the tax on the bonus " + rands(bonusTax); });
+                steps.result("paye");
+                paye = prorate(paye, "PAYE");
             } else {
-                site = prorate(site);
-                paye = prorate(paye) + bonusTax;
+                steps.result("site");
+                site = prorate(site, "SITE");
+                steps.result("paye");
+                paye = steps(prorate(paye, "PAYE") + bonusTax, [&] { return "+ the tax on the bonus " + rands(bonusTax); });
             }
         } else {
-            total = total + bonusTax;
-            if (total >= limit)
-                paye = paye + bonusTax;
-            else
-                site = site + bonusTax;
+            steps.result("total");
+            total = steps(total + bonusTax, [&] { return "+ the tax on the bonus " + rands(bonusTax); });
+            if (total >= limit) {
+                steps.result("paye");
+                paye = steps(paye + bonusTax, [&] { return "+ the tax on the bonus " + rands(bonusTax) + " (total at or above the SITE limit)"; });
+            } else {
+                steps.result("site");
+                site = steps(site + bonusTax, [&] { return "+ the tax on the bonus " + rands(bonusTax) + " (total below the SITE limit)"; });
+            }
         }
     } else {
-        const double taxable = annualise(in.remuneration - medical - in.pension - in.retirementAnnuity);
-        const double with = floor0(scaleTax(taxable + in.bonus) - rebate);
-        const double without = floor0(scaleTax(taxable) - rebate);
-        const double bonusTax = with - without;
+        const double taxable = annualise(salaryLessDeductions());
+        const double with = lessRebate(scaleTax(withBonus(taxable), steps), false);
+        without = lessRebate(scaleTax(taxable, steps), false);
+        bonusTax = steps(with - without, "Tax on the bonus: the tax with it less the tax without it");
 
-        total = without;
-        if (without + bonusTax >= limit) {
-            site = limit;
-            paye = without - limit;
-        } else {
-            site = without;
-            paye = 0;
-        }
+        total = steps(without, "The year's tax without the bonus");
+        const bool overLimit = without + bonusTax >= limit;
+        steps.result("site");
+        site = steps(overLimit ? limit : without, overLimit ? "SITE: the tax with the bonus reaches the SITE limit: the limit"
+                                                              : "SITE: all of the year's tax");
+        steps.result("paye");
+        paye = steps(overLimit ? without - limit : 0, [&] {
+            return overLimit ? "PAYE: the year's tax " + rands(without) + " − the SITE limit " + rands(limit)
+                             : std::string("PAYE: none, the tax is below the SITE limit");
+        });
         if (partYear) {
-            total = prorate(total) + bonusTax;
+            steps.result("total");
+            total = steps(prorate(total, "the tax") + bonusTax, [&] { return "+ the tax on the bonus " + rands(bonusTax); });
             // At equality the part year gives the bonus tax to SITE, the whole
             // year (below) to PAYE: the two tests differ on purpose.
             if (without + bonusTax <= limit) {
-                site = prorate(site) + bonusTax;
+                steps.result("site");
+                site = steps(prorate(site, "SITE") + bonusTax, [&] { return "+ the tax on the bonus " + rands(bonusTax); });
             } else {
-                site = prorate(site);
-                paye = prorate(paye) + bonusTax;
+                steps.result("site");
+                site = prorate(site, "SITE");
+                steps.result("paye");
+                paye = steps(prorate(paye, "PAYE") + bonusTax, [&] { return "+ the tax on the bonus " + rands(bonusTax); });
             }
         } else {
-            total = total + bonusTax;
+            steps.result("total");
+            total = steps(total + bonusTax, [&] { return "+ the tax on the bonus " + rands(bonusTax); });
             if (total >= limit) {
-                paye = paye + bonusTax;
+                steps.result("paye");
+                paye = steps(paye + bonusTax, [&] { return "+ the tax on the bonus " + rands(bonusTax) + " (total at or above the SITE limit)"; });
             } else {
-                site = site + bonusTax;
-                paye = 0;
+                steps.result("site");
+                site = steps(site + bonusTax, [&] { return "+ the tax on the bonus " + rands(bonusTax) + " (total below the SITE limit)"; });
+                steps.result("paye");
+                paye = steps(0, "PAYE: none, the total is below the SITE limit");
             }
         }
     }
-    r.total = floor0(total);
-    r.site = floor0(site);
-    r.paye = floor0(paye);
+    steps.result("total");
+    r.total = steps(floor0(total), "Total, not below R 0");
+    steps.result("site");
+    r.site = steps(floor0(site), "SITE, not below R 0");
+    steps.result("paye");
+    r.paye = steps(floor0(paye), "PAYE, not below R 0");
     return r;
 }
 
@@ -119,7 +184,7 @@ std::optional<CheckFailure> AnnualModel::calculate() {
     // before the start gets the end field's message, which quotes the start.
     if (input.endDate < input.startDate || input.endDate > TaxYearEnd)
         return CheckFailure{IncorrectDateTitle, endDateRangeMessage(input.startDate), "end_date"};
-    result = AnnualCalc(input);
+    result = AnnualCalc(input, Steps(&working));
     input.medicalAid = result.medicalAid;
     return std::nullopt;
 }

@@ -34,7 +34,7 @@ struct AnnualResult {
 // is annualised (x 365 / days) and the tax prorated back (days x tax / 365);
 // the bonus is never annualised. Results keep their fractions, except that the
 // with-allowance case rounds the annual tax down to a whole rand.
-AnnualResult AnnualCalc(const AnnualInput& input);
+AnnualResult AnnualCalc(const AnnualInput& input, const Steps& steps = {});
 
 class AnnualModel {
 public:

@@ -28,11 +28,15 @@ struct EmployeeTaxInput {
 
 // The medical aid contributions a calculation uses: 0 under 65. The windows'
 // stored value takes this at Calculate.
-double medicalAidUsed(const EmployeeTaxInput& input);
+double medicalAidUsed(const EmployeeTaxInput& input, const Steps& steps = {});
 
 // The period's taxable income: remuneration + commissions + taxable travel
 // allowance - medical - pension - R/A, in that order.
-double periodTaxable(const EmployeeTaxInput& input, double taxableTravelAllowance, double medicalAid);
+double periodTaxable(const EmployeeTaxInput& input, double taxableTravelAllowance, double medicalAid,
+                     const Steps& steps = {}, const char* period = "period");
+
+// The taxable part of a travel allowance: 60 % of it.
+double taxableTravel(double travelAllowance, const Steps& steps = {});
 
 // The working values of the weekly and daily calculations.
 struct PeriodTaxResult {
@@ -47,9 +51,11 @@ struct PeriodTaxResult {
 
 // The common steps of the weekly and daily calculations: the medical aid
 // used, the taxable travel allowance, the period's taxable income made a year
-// (x `periodsInYear`), the scale tax with and without the bonus and the
-// rebate. The tax deduction is left to the caller.
-PeriodTaxResult periodScaleTax(const EmployeeTaxInput& input, double periodsInYear);
+// (x `periodsInYear`, which `yearWords` describes for the working, e.g.
+// "× 261 days"), the scale tax with and without the bonus and the rebate.
+// The tax deduction is left to the caller. The steps go to "tax_deduction".
+PeriodTaxResult periodScaleTax(const EmployeeTaxInput& input, double periodsInYear, const Steps& steps = {},
+                               const char* period = "period", const std::string& yearWords = {});
 
 struct ContributionsResult {
     double uifEmployee = 0;
@@ -65,15 +71,23 @@ struct ContributionsResult {
 // that base less pension and R/A plus commissions. Products before the
 // division by 100; nothing rounded.
 // Only the EmployeeUIF, EmployerUIF, SkillLevy and UIFLimit fields of the
-// Setup record are read.
+// Setup record are read. The steps go to "uif_employee", "uif_employer" and
+// "sdl"; `limitWords` says how the period's limit came about.
 ContributionsResult ContributionsCalc(const EmployeeTaxInput& input, const SetupRecord& settings,
-                                      double uifLimitOfPeriod);
+                                      double uifLimitOfPeriod, const Steps& steps = {},
+                                      const std::string& limitWords = {});
 
 // The last step of the monthly, weekly and daily Calculate commands: the
 // stored medical aid becomes the amount used, then ContributionsCalc on the
 // stored inputs.
 ContributionsResult storeMedicalAndContributions(EmployeeTaxInput& input, double medicalAidUsed,
-                                                 const SetupRecord& settings, double uifLimitOfPeriod);
+                                                 const SetupRecord& settings, double uifLimitOfPeriod,
+                                                 const Steps& steps = {}, const std::string& limitWords = {});
+
+// The last steps of a tax deduction: the tax on the bonus (all of it in this
+// period: `withBonus` − `withoutBonus`) added to the period's share of the
+// year's tax, not below 0.
+double taxDeductionOf(double periodShare, double withBonus, double withoutBonus, const Steps& steps);
 
 // ---------------------------------------------------------------- field tables
 

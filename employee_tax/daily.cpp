@@ -23,16 +23,22 @@ std::span<const ResultField<DailyModel>> DailyModel::results() { return kResults
 
 double dailyUifLimit(double uifMonthlyLimit) { return (uifMonthlyLimit * 12) / kUifDays; }
 
-DailyResult DailyCalc(const DailyInput& in) {
-    DailyResult r = periodScaleTax(in, kTaxDays);
-    const double deduction = (r.taxWithoutBonus - r.rebate) / kTaxDays + (r.taxWithBonus - r.taxWithoutBonus);
-    r.taxDeduction = deduction < 0 ? 0.0 : deduction;
+DailyResult DailyCalc(const DailyInput& in, const Steps& steps) {
+    DailyResult r = periodScaleTax(in, kTaxDays, steps, "day", "× 261 working days");
+    const double yearLessRebate = steps(r.taxWithoutBonus - r.rebate, [&] {
+        return "The year's tax without the bonus " + rands(r.taxWithoutBonus) + " − the rebate " + rands(r.rebate);
+    });
+    const double share =
+        steps(yearLessRebate / kTaxDays, [&] { return "The day's share: " + rands(yearLessRebate) + " ÷ 261 days"; });
+    r.taxDeduction = taxDeductionOf(share, r.taxWithBonus, r.taxWithoutBonus, steps);
     return r;
 }
 
 std::optional<CheckFailure> DailyModel::calculate() {
-    result = DailyCalc(input);
-    contributions = storeMedicalAndContributions(input, result.medicalAid, settings, dailyUifLimit(settings.UIFLimit));
+    const Steps steps(&working);
+    result = DailyCalc(input, steps);
+    contributions = storeMedicalAndContributions(input, result.medicalAid, settings, dailyUifLimit(settings.UIFLimit),
+                                                 steps, ": the monthly " + rands(settings.UIFLimit) + " × 12 ÷ 200");
     return std::nullopt;
 }
 

@@ -22,7 +22,7 @@ using DailyResult = PeriodTaxResult;
 // DailyCalc: the day's income x 261, taxed, the rebate taken off the tax
 // without the bonus (unfloored) and divided back by 261; the bonus part is the
 // whole difference of the two scale results.
-DailyResult DailyCalc(const DailyInput& input);
+DailyResult DailyCalc(const DailyInput& input, const Steps& steps = {});
 
 // The UIF limit of a day: the monthly limit x 12 / 200 (not 261).
 double dailyUifLimit(double uifMonthlyLimit);

@@ -43,24 +43,45 @@ int monthDaysOf(int month) {
 std::span<const InputField<MonthlyInput>> MonthlyModel::fields() { return kFields; }
 std::span<const ResultField<MonthlyModel>> MonthlyModel::results() { return kResults; }
 
-MonthlyResult MonthlyCalc(const MonthlyInput& in) {
+MonthlyResult MonthlyCalc(const MonthlyInput& in, const Steps& steps) {
     MonthlyResult r;
-    r.monthDays = monthDaysOf(civilDate(in.startDate).month);
-    r.taxableTravelAllowance = TaxableTravelShare * in.travelAllowance;
-    r.medicalAid = medicalAidUsed(in);
-    r.periodDays = in.endDate - in.startDate + 1;
+    const CivilDate start = civilDate(in.startDate);
+    steps.result("month_days");
+    r.monthDays = static_cast<int>(
+        steps(monthDaysOf(start.month), [&] { return "Days in the month of " + formatDate(in.startDate).substr(3); }));
+    steps.result("period_days");
+    r.periodDays = static_cast<int>(steps(in.endDate - in.startDate + 1, [&] {
+        return "Days from " + formatDate(in.startDate) + " to " + formatDate(in.endDate);
+    }));
+    steps.result("taxable_travel_allowance");
+    r.taxableTravelAllowance = taxableTravel(in.travelAllowance, steps);
 
+    steps.result("tax_deduction");
+    r.medicalAid = medicalAidUsed(in, steps);
+    steps(r.taxableTravelAllowance, "Taxable travel allowance (60 %, as above)");
     const double monthDays = r.monthDays, periodDays = r.periodDays;
-    const double monthlyTaxable = periodTaxable(in, r.taxableTravelAllowance, r.medicalAid);
+    const double monthlyTaxable = periodTaxable(in, r.taxableTravelAllowance, r.medicalAid, steps);
     // A part month is grossed up to the whole month before it becomes a year;
     // the bonus is not grossed up.
-    const double annual = 12 * ((monthDays / periodDays) * monthlyTaxable);
-    r.rebate = rebateForAge(in.age);
-    auto floor0 = [](double x) { return x < 0 ? 0.0 : x; };
-    r.taxWithBonus = floor0(scaleTax(annual + in.bonus) - r.rebate);
-    r.taxWithoutBonus = floor0(scaleTax(annual) - r.rebate);
-    r.taxDeduction =
-        floor0((r.taxWithBonus - r.taxWithoutBonus) + ((r.taxWithoutBonus / 12) * periodDays) / monthDays);
+    const double wholeMonth = steps((monthDays / periodDays) * monthlyTaxable, [&] {
+        return "Grossed up to the whole month: " + rands(monthlyTaxable) + " × " + std::to_string(r.monthDays) + " ÷ " +
+               std::to_string(r.periodDays) + " days";
+    });
+    const double annual = steps(12 * wholeMonth, [&] { return "The month's pay made a year: " + rands(wholeMonth) + " × 12"; });
+    r.rebate = rebateForAge(in.age, steps);
+    auto lessRebate = [&](double tax) {
+        return steps(tax - r.rebate < 0 ? 0.0 : tax - r.rebate,
+                     [&] { return "Less the rebate " + rands(r.rebate) + ", not below R 0"; });
+    };
+    const double withBonus =
+        steps(annual + in.bonus, [&] { return "The year's income with the bonus of " + rands(in.bonus); });
+    r.taxWithBonus = lessRebate(scaleTax(withBonus, steps));
+    r.taxWithoutBonus = lessRebate(scaleTax(annual, steps));
+    const double share = steps(((r.taxWithoutBonus / 12) * periodDays) / monthDays, [&] {
+        return "The period's share: " + rands(r.taxWithoutBonus) + " ÷ 12 × " + std::to_string(r.periodDays) + " ÷ " +
+               std::to_string(r.monthDays) + " days";
+    });
+    r.taxDeduction = taxDeductionOf(share, r.taxWithBonus, r.taxWithoutBonus, steps);
     return r;
 }
 
@@ -76,10 +97,13 @@ std::optional<CheckFailure> MonthlyModel::calculate() {
     if (start.month != end.month) return CheckFailure{IncorrectDateTitle, SameMonthMessage, "end_date"};
     if (start.day > end.day) return CheckFailure{IncorrectDateTitle, StartBeforeEndMessage, "start_date"};
 
-    result = MonthlyCalc(input);
+    const Steps steps(&working);
+    result = MonthlyCalc(input, steps);
     medicalFieldCleared = !isSenior(input.age);
-    taxableTravelShown = roundHalfEven(result.taxableTravelAllowance, 0);
-    contributions = storeMedicalAndContributions(input, result.medicalAid, settings, settings.UIFLimit);
+    steps.result("taxable_travel_allowance");
+    taxableTravelShown = steps(roundHalfEven(result.taxableTravelAllowance, 0), "Rounded to whole rands");
+    contributions = storeMedicalAndContributions(input, result.medicalAid, settings, settings.UIFLimit, steps,
+                                                 " (the monthly limit)");
     return std::nullopt;
 }
 

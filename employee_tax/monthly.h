@@ -36,7 +36,7 @@ struct MonthlyResult {
 // MonthlyCalc. Requires the two dates in one month, the start day not after
 // the end day. The period's income is grossed up to the month and times 12;
 // the bonus is taxed in full in the month. Nothing rounded.
-MonthlyResult MonthlyCalc(const MonthlyInput& input);
+MonthlyResult MonthlyCalc(const MonthlyInput& input, const Steps& steps = {});
 
 // The window's messages.
 inline constexpr const char* SameMonthMessage = "The Start and End dates entered must be for the same Month";

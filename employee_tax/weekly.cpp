@@ -31,13 +31,21 @@ std::span<const ResultField<WeeklyModel>> WeeklyModel::results() { return kResul
 
 double weeklyUifLimit(double uifMonthlyLimit) { return (uifMonthlyLimit * 12) / kWeeksInYear; }
 
-WeeklyResult WeeklyCalc(const WeeklyInput& in) {
+WeeklyResult WeeklyCalc(const WeeklyInput& in, const Steps& steps) {
     const double normalDays = in.normalDays, weekDays = in.weekDays;
+    const std::string days = std::to_string(in.normalDays) + " ÷ " + std::to_string(in.weekDays);
     // A short week is grossed up to a normal week before it becomes a year.
-    WeeklyResult r = periodScaleTax(in, kWeeksInYear * (normalDays / weekDays));
-    const double deduction = (((r.taxWithoutBonus - r.rebate) / kWeeksInYear) * weekDays) / normalDays +
-                             (r.taxWithBonus - r.taxWithoutBonus);
-    r.taxDeduction = deduction < 0 ? 0.0 : deduction;
+    WeeklyResult r = periodScaleTax(in, kWeeksInYear * (normalDays / weekDays), steps, "week",
+                                    in.weekDays == in.normalDays ? "× 52 weeks"
+                                                                 : "× 52 weeks × " + days + " days (a short week made whole)");
+    const double yearLessRebate = steps(r.taxWithoutBonus - r.rebate, [&] {
+        return "The year's tax without the bonus " + rands(r.taxWithoutBonus) + " − the rebate " + rands(r.rebate);
+    });
+    const double share = steps(((yearLessRebate / kWeeksInYear) * weekDays) / normalDays, [&] {
+        return "The week's share: " + rands(yearLessRebate) + " ÷ 52 weeks × " + std::to_string(in.weekDays) + " ÷ " +
+               std::to_string(in.normalDays) + " days";
+    });
+    r.taxDeduction = taxDeductionOf(share, r.taxWithBonus, r.taxWithoutBonus, steps);
     return r;
 }
 
@@ -48,8 +56,10 @@ std::optional<CheckFailure> WeeklyModel::calculate() {
     // With this week at 1 or more, the normal week is too (checked above).
     if (input.weekDays < 1) return CheckFailure{IncorrectDaysTitle, NoDaysThisWeekMessage, "week_days"};
 
-    result = WeeklyCalc(input);
-    contributions = storeMedicalAndContributions(input, result.medicalAid, settings, weeklyUifLimit(settings.UIFLimit));
+    const Steps steps(&working);
+    result = WeeklyCalc(input, steps);
+    contributions = storeMedicalAndContributions(input, result.medicalAid, settings, weeklyUifLimit(settings.UIFLimit),
+                                                 steps, ": the monthly " + rands(settings.UIFLimit) + " × 12 ÷ 52");
     return std::nullopt;
 }
 

@@ -25,7 +25,7 @@ using WeeklyResult = PeriodTaxResult;
 // WeeklyCalc. Requires 1 <= weekDays <= normalDays. The rebate comes off the
 // tax without the bonus only, unfloored, before the week's share is taken;
 // the bonus part is the whole difference of the two scale results.
-WeeklyResult WeeklyCalc(const WeeklyInput& input);
+WeeklyResult WeeklyCalc(const WeeklyInput& input, const Steps& steps = {});
 
 // The UIF limit of a week: the monthly limit x 12 / 52.
 double weeklyUifLimit(double uifMonthlyLimit);

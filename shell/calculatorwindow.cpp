@@ -13,6 +13,7 @@
 #include "shell/fields.h"
 #include "shell/messages.h"
 #include "shell/setuppanel.h"
+#include "shell/workingpanel.h"
 #include "storage/appcontext.h"
 
 namespace nettar {
@@ -84,15 +85,28 @@ CalculatorWindow::CalculatorWindow(AppContext& context, const WindowSpec& window
         cmdSettings_ = makeButton(QStringLiteral("cmdSettings"), QStringLiteral("&Settings"), this);
         buttons->addWidget(cmdSettings_);
     }
+    cmdWorking_ = makeButton(QStringLiteral("cmdWorking"), QStringLiteral("&Working"), this);
+    cmdWorking_->setCheckable(true);
+    cmdWorking_->setToolTip(QStringLiteral("How each result was reached (Alt+W)"));
+    buttons->addWidget(cmdWorking_);
     cmdOk_ = makeButton(QStringLiteral("cmdOk"), QStringLiteral("&OK"), this);
     buttons->addWidget(cmdOk_);
     buttons->addStretch(1);
     outer->addLayout(buttons);
+    workingPanel_ = new WorkingPanel(this);
+    workingPanel_->hide();
+    outer->addWidget(workingPanel_);
     setDefaultButton(cmdCalculate_);
 
     connect(cmdCalculate_, &QPushButton::clicked, this, &CalculatorWindow::Calculate);
     connect(cmdPrint_, &QPushButton::clicked, this, &CalculatorWindow::Print);
     connect(cmdOk_, &QPushButton::clicked, this, &CalculatorForm::closeWindow);
+    connect(cmdWorking_, &QPushButton::clicked, this, &CalculatorWindow::ShowWorking);
+    // The panel follows every calculation, refused ones included (they keep
+    // the steps of the figures still shown).
+    connect(this, &CalculatorWindow::calculated, this, [this] {
+        if (workingPanel_->isVisible()) workingPanel_->showWorking(calculation_->working(), calculation_->results());
+    });
 
     if (setup != SetupFields::None) {
         setupPanel_ = new SetupPanel(setup, context_, this);
@@ -330,8 +344,21 @@ void CalculatorWindow::Settings() {
     setupPanel_->open(commandButtons());
 }
 
+void CalculatorWindow::ShowWorking() {
+    const bool open = !workingPanel_->isVisible();
+    if (open) workingPanel_->showWorking(calculation_->working(), calculation_->results());
+    // The fields keep their width; the panel takes what room is left.
+    fieldsArea_->setMinimumWidth(open ? fieldsArea_->sizeHint().width() : 0);
+    workingPanel_->setVisible(open);
+    {
+        QSignalBlocker block(cmdWorking_);
+        cmdWorking_->setChecked(open);
+    }
+    fitToContents();
+}
+
 QList<QWidget*> CalculatorWindow::commandButtons() const {
-    QList<QWidget*> buttons{cmdOk_, cmdCalculate_, cmdSettings_, cmdPrint_};
+    QList<QWidget*> buttons{cmdOk_, cmdCalculate_, cmdSettings_, cmdPrint_, cmdWorking_};
     for (QPushButton* b : extraCommands_) buttons << b;
     return buttons;
 }

@@ -31,6 +31,7 @@ class DateField;
 class NumberField;
 class SetupPanel;
 class TextField;
+class WorkingPanel;
 
 struct WindowSpec {
     const char* objectName;  // e.g. "frmMonthly"
@@ -58,6 +59,9 @@ public:
     NumberField* resultField(std::string_view key) const;
 
     PrintPanel* printPanel() const { return printPanel_; }
+    // The steps of the last calculation, beside the fields; hidden until the
+    // Working command opens it.
+    WorkingPanel* workingPanel() const { return workingPanel_; }
     SetupPanel* setupPanel() const { return setupPanel_; }
 
     // For window kinds whose fields are not one plain column (the salary-
@@ -90,6 +94,8 @@ public slots:
     bool Calculate();
     void Print();
     void Settings();
+    // The Working command: opens the Working panel beside the fields, or closes it again.
+    void ShowWorking();
 
 private:
     void addInputs(QGridLayout* grid);
@@ -112,7 +118,8 @@ private:
     std::vector<QWidget*> inputs_;  // by input index
     std::vector<NumberField*> results_;  // by result index; nullptr: not shown
     std::vector<int> inputRows_;
-    QPointer<QPushButton> cmdCalculate_, cmdPrint_, cmdSettings_, cmdOk_;
+    QPointer<QPushButton> cmdCalculate_, cmdPrint_, cmdSettings_, cmdWorking_, cmdOk_;
+    WorkingPanel* workingPanel_ = nullptr;
     PrintPanel* printPanel_ = nullptr;
     SetupPanel* setupPanel_ = nullptr;
     QWidget* fieldsArea_ = nullptr;

@@ -1,6 +1,7 @@
 #include "printpanel.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -42,6 +43,12 @@ PrintPanel::PrintPanel(Variant variant, AppContext& context, QWidget* parent, co
         grid->addLayout(options, row++, 0, 1, 3);
     }
 
+    // The steps go on a page after the figures; the stored record is the
+    // same either way.
+    working_ = new QCheckBox(QStringLiteral("Include the &working"), this);
+    working_->setObjectName(QStringLiteral("chkWorking"));
+    grid->addWidget(working_, row++, 0, 1, 3);
+
     cmdPD_ = makeButton(QStringLiteral("cmdPD"), QStringLiteral("P&rint directly to printer"), this);
     cmdVR_ = makeButton(QStringLiteral("cmdVR"), QStringLiteral("&View/Export report"), this);
     cmdCancel_ = makeButton(QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"), this);
@@ -59,6 +66,8 @@ PrintPanel::PrintPanel(Variant variant, AppContext& context, QWidget* parent, co
 }
 
 QString PrintPanel::name() const { return name_->text(); }
+
+bool PrintPanel::includeWorking() const { return working_->isChecked(); }
 
 void PrintPanel::open(const QList<QWidget*>& buttons) {
     for (QWidget* b : buttons) {

@@ -13,6 +13,7 @@
 
 #include "shell/reportengine.h"
 
+class QCheckBox;
 class QPushButton;
 class QRadioButton;
 
@@ -55,6 +56,11 @@ public:
     // windows); 0 for the other variants.
     int printLanguage() const { return printLanguage_; }
 
+    // "Include the &working": the report gains a page of the steps of each
+    // result. Kept while the window is open.
+    bool includeWorking() const;
+    QCheckBox* workingBox() const { return working_; }
+
     QPushButton* printButton() const { return cmdPD_; }
     QPushButton* viewButton() const { return cmdVR_; }
     QPushButton* cancelButton() const { return cmdCancel_; }
@@ -86,6 +92,7 @@ private:
     TextField* name_ = nullptr;
     QRadioButton* option1_ = nullptr;
     QRadioButton* option2_ = nullptr;
+    QCheckBox* working_ = nullptr;
     QPushButton* cmdPD_ = nullptr;
     QPushButton* cmdVR_ = nullptr;
     QPushButton* cmdCancel_ = nullptr;

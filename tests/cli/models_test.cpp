@@ -157,8 +157,8 @@ double drawValue(const FieldSpec& f, std::mt19937& random) {
 TEST(Models, TheLastStepOfEachResultIsTheResult) {
     std::mt19937 random(20080301);
     for (const cli::Calculator& c : cli::calculators()) {
-        int accepted = 0;
-        for (int run = 0; run < 150; ++run) {
+        int accepted = 0, wrong = 0;
+        for (int run = 0; run < 150 && wrong < 3; ++run) {
             cli::InputValues values(c.inputs, c.settings);
             std::string shown;
             for (std::size_t i = 0; i < c.inputs.size(); ++i) {
@@ -174,15 +174,24 @@ TEST(Models, TheLastStepOfEachResultIsTheResult) {
             const cli::Outcome outcome = c.run(values);
             if (outcome.refusal) continue;
             ++accepted;
+            // A calculator stops being judged after three wrong runs, so one
+            // fault does not bury the others.
             for (std::size_t i = 0; i < c.results.size(); ++i) {
                 const auto steps = outcome.working.of(c.results[i].key);
-                ASSERT_FALSE(steps.empty()) << c.name << " " << c.results[i].key << " has no steps;" << shown;
-                EXPECT_EQ(steps.back().value, outcome.results[i])
-                    << c.name << " " << c.results[i].key << ": last step \"" << steps.back().step << "\";"
-                    << shown;
+                if (steps.empty()) {
+                    ADD_FAILURE() << c.name << " " << c.results[i].key << " has no steps;" << shown;
+                    ++wrong;
+                } else if (steps.back().value != outcome.results[i]) {
+                    ADD_FAILURE() << c.name << " " << c.results[i].key << ": last step \"" << steps.back().step
+                                  << "\" is " << formatShortest(steps.back().value) << ", the result "
+                                  << formatShortest(outcome.results[i]) << ";" << shown;
+                    ++wrong;
+                }
                 for (const WorkingStep& s : steps) EXPECT_FALSE(s.step.empty()) << c.name << " " << c.results[i].key;
             }
         }
-        EXPECT_GE(accepted, 30) << c.name << ": too few accepted runs to judge its working";
+        if (wrong == 0) {
+            EXPECT_GE(accepted, 30) << c.name << ": too few accepted runs to judge its working";
+        }
     }
 }
