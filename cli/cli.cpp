@@ -710,14 +710,14 @@ void writeTextWorking(std::ostream& out, const Calculator& c, const Working& w) 
         std::size_t width = 0, valueWidth = 0;
         std::vector<std::string> values;
         for (const WorkingStep& step : steps) {
-            width = std::max(width, step.step.size());
+            width = std::max(width, characterCount(step.step));
             values.push_back(formatNumber(step.value, decimals));
             valueWidth = std::max(valueWidth, values.back().size());
         }
         out << "  " << label << '\n';
         for (std::size_t i = 0; i < steps.size(); ++i) {
             std::string line = "    " + steps[i].step;
-            line.append(width - steps[i].step.size() + 2 + valueWidth - values[i].size(), ' ');
+            line.append(width - characterCount(steps[i].step) + 2 + valueWidth - values[i].size(), ' ');
             out << line << values[i] << '\n';
         }
     }
