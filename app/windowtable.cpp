@@ -9,6 +9,17 @@
 
 namespace nettar {
 
+namespace {
+
+// A row's command: the kind's window, without a parent until the main window
+// takes it in.
+template <WindowFactory* create>
+CalculatorForm* open(AppContext& context) {
+    return create(context, nullptr);
+}
+
+}  // namespace
+
 WindowTable nettarWindowTable() {
     constexpr bool Cascade = true;
     constexpr bool Stay = false;
@@ -23,34 +34,30 @@ WindowTable nettarWindowTable() {
     // The order in which "&Initialise All" closes the windows.
     // clang-format off
     table.kinds = {
-        {"frmAnnual", "Annual", "mnuTaxCalc", "mnuAnnual", "&Annual", Stay, "annual",
-         [](AppContext& c) -> CalculatorForm* { return createAnnualWindow(c); }},
-        {"frmMonthly", "Monthly", "mnuTaxCalc", "mnuMonthly", "&Monthly", Stay, "monthly",
-         [](AppContext& c) -> CalculatorForm* { return createMonthlyWindow(c); }},
-        {"frmWeekly", "Weekly", "mnuTaxCalc", "mnuWeekly", "&Weekly", Stay, "weekly",
-         [](AppContext& c) -> CalculatorForm* { return createWeeklyWindow(c); }},
-        {"frmDaily", "Daily", "mnuTaxCalc", "mnuDaily", "&Daily", Stay, "daily",
-         [](AppContext& c) -> CalculatorForm* { return createDailyWindow(c); }},
-        {"frmCompCar", "Company Motor Vehicle", "mnuCarCalcs", "mnuCompCar", "&Company car", Cascade, "company-car",
-         [](AppContext& c) -> CalculatorForm* { return createCompanyCarWindow(c); }},
-        {"frmCarAll1", "Travel Allowance", "mnuCarCalcs", "mnuCarAll1", "Car Allowance", Cascade, "travel-allowance",
-         [](AppContext& c) -> CalculatorForm* { return createTravelAllowanceWindow(c); }},
+        {"frmAnnual", "Annual", "mnuTaxCalc", "mnuAnnual", "&Annual", Stay,
+         "annual", open<createAnnualWindow>},
+        {"frmMonthly", "Monthly", "mnuTaxCalc", "mnuMonthly", "&Monthly", Stay,
+         "monthly", open<createMonthlyWindow>},
+        {"frmWeekly", "Weekly", "mnuTaxCalc", "mnuWeekly", "&Weekly", Stay,
+         "weekly", open<createWeeklyWindow>},
+        {"frmDaily", "Daily", "mnuTaxCalc", "mnuDaily", "&Daily", Stay,
+         "daily", open<createDailyWindow>},
+        {"frmCompCar", "Company Motor Vehicle", "mnuCarCalcs", "mnuCompCar", "&Company car", Cascade,
+         "company-car", open<createCompanyCarWindow>},
+        {"frmCarAll1", "Travel Allowance", "mnuCarCalcs", "mnuCarAll1", "Car Allowance", Cascade,
+         "travel-allowance", open<createTravelAllowanceWindow>},
         {"frmCarComparison", "Car Comparison", "mnuCarCalcs", "mnuCarComparison", "Car Comparison", Cascade,
-         "car-comparison", [](AppContext& c) -> CalculatorForm* { return createCarComparisonWindow(c); }},
-        {"frmCompHouse", "Company House", "mnuCompHouse", "", "", Cascade, "company-house",
-         [](AppContext& c) -> CalculatorForm* { return createCompanyHouseWindow(c); }},
+         "car-comparison", open<createCarComparisonWindow>},
+        {"frmCompHouse", "Company House", "mnuCompHouse", "", "", Cascade,
+         "company-house", open<createCompanyHouseWindow>},
         {"frmNettarMon", "Nettar : Monthly Calculation", "mnuNettar", "mnuNettarMon", "&Monthly", Cascade,
-         "nettar-monthly",
-         [](AppContext& c) -> CalculatorForm* { return createNettarMonthlyWindow(c); }},
+         "nettar-monthly", open<createNettarMonthlyWindow>},
         {"frmNettarAnn", "Nettar : Annual Calculation", "mnuNettar", "mnuNettarAnn", "&Annual", Cascade,
-         "nettar-annual",
-         [](AppContext& c) -> CalculatorForm* { return createNettarAnnualWindow(c); }},
+         "nettar-annual", open<createNettarAnnualWindow>},
         {"frmZOzaMon", "ZarizerOdu : Monthly Calculation", "mnuZOza", "mnuZOzaMon", "&Monthly", Cascade,
-         "forward-monthly",
-         [](AppContext& c) -> CalculatorForm* { return createZarizerOduMonthlyWindow(c); }},
+         "forward-monthly", open<createZarizerOduMonthlyWindow>},
         {"frmZOzaAnn", "ZarizerOdu : Annual Calculation", "mnuZOza", "mnuZOzaAnn", "&Annual", Cascade,
-         "forward-annual",
-         [](AppContext& c) -> CalculatorForm* { return createZarizerOduAnnualWindow(c); }},
+         "forward-annual", open<createZarizerOduAnnualWindow>},
     };
     // clang-format on
     return table;

@@ -79,26 +79,61 @@ SharedInput<CarComparisonInput> carComparisonCells(SharedState& state) {
             }};
 }
 
-CarComparisonResult carComparisonCalc(CarComparisonInput& in) {
-    CarComparisonResult r;
-    if (in.income == 0) return r;
-    r.calculated = true;
-    r.presentTax = netTax(in.income);
-    r.firstCarValue = FirstCarRate * MonthsAYear * in.carValue;
-    r.secondCarValue = SecondCarRate * MonthsAYear * in.carValue;
-    r.taxFirstCar = netTax(in.income + r.firstCarValue);
-    r.taxSecondCar = netTax(in.income + r.secondCarValue);
+namespace {
 
+// The tax with a company car's taxable value, of result `key`.
+double taxWithCar(double income, double carValue, const char* key, Steps steps) {
+    steps.result(key);
+    steps(carValue, "The car's taxable value (above)");
+    const double taxable =
+        steps(income + carValue, [&] { return "Present taxable income " + rands(income) + " plus it"; });
+    return netTax(taxable, steps);
+}
+
+}  // namespace
+
+CarComparisonResult carComparisonCalc(CarComparisonInput& in, Steps steps) {
+    CarComparisonResult r;
+    steps.result("calculated");
+    if (in.income == 0) {
+        steps(0, "No present taxable income: nothing worked out");
+        return r;
+    }
+    r.calculated = true;
+    steps(1, [&] { return "Present taxable income " + rands(in.income) + ": the comparison is worked out"; });
+
+    steps.result("present_tax");
+    r.presentTax = netTax(in.income, steps);
+
+    steps.result("first_car_value");
+    steps(in.carValue, "Car value");
+    r.firstCarValue = steps(FirstCarRate * MonthsAYear * in.carValue, "2.5 % a month for 12 months of it");
+    steps.result("second_car_value");
+    steps(in.carValue, "Car value");
+    r.secondCarValue = steps(SecondCarRate * MonthsAYear * in.carValue, "4 % a month for 12 months of it");
+    r.taxFirstCar = taxWithCar(in.income, r.firstCarValue, "tax_first_car", steps);
+    r.taxSecondCar = taxWithCar(in.income, r.secondCarValue, "tax_second_car", steps);
+
+    steps.result("deduction_claim");
     const TravelOptions options{ComparisonCarSlot, in.includeFuel != 0, in.includeMaintenance != 0};
+    const TravelSteps travelSteps(steps, "deduction_claim");
     TravelOutcome allowance;
     if (in.RecordsKept != 0) {
-        in.VehicleValue = 0;
-        allowance = travelActualCalc(in, options, {});
+        in.VehicleValue = steps(0, "Accurate records kept: the original value of vehicle is not used (set to 0)");
+        allowance = travelActualCalc(in, options, {}, travelSteps);
     } else {
-        allowance = travelDeemedCalc(in, options, {});
+        allowance = travelDeemedCalc(in, options, {}, travelSteps);
     }
     r.deductionClaim = allowance.results.DeductionClaim;
-    r.taxWithAllowance = netTax(in.income + allowance.workingCar.AllowanceReceived - r.deductionClaim);
+
+    steps.result("tax_with_allowance");
+    steps(r.deductionClaim, "Deduction claim of the travel allowance (above)");
+    const double allowanceReceived = allowance.workingCar.AllowanceReceived;
+    const double taxable = steps(in.income + allowanceReceived - r.deductionClaim, [&] {
+        return "Present taxable income " + rands(in.income) + " plus the allowance received " +
+               rands(allowanceReceived) + ", less the claim";
+    });
+    r.taxWithAllowance = netTax(taxable, steps);
     return r;
 }
 
@@ -107,8 +142,15 @@ std::span<const ResultField<CarComparisonModel>> CarComparisonModel::results() {
 
 std::optional<CheckFailure> CarComparisonModel::calculate() {
     if (auto refused = checkSinglePayment(input, "wear_and_tear")) return refused;
-    if (input.income == 0) return std::nullopt;
-    result = carComparisonCalc(input);
+    if (input.income == 0) {
+        for (const ResultField<M>& f : kResults) {
+            working.result(f.info.key);
+            working.step("No present taxable income: nothing worked out; as the last calculation left it",
+                         f.value(*this));
+        }
+        return std::nullopt;
+    }
+    result = carComparisonCalc(input, Steps(&working));
     calculated_ = input;
     return std::nullopt;
 }

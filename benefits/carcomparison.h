@@ -47,8 +47,9 @@ struct CarComparisonResult {
 // The comparison. With records kept the slot's vehicle value is set to 0
 // first (the actual costs are shared by the readings alone, or wholly
 // deducted without any), so `input` may change. An income of 0 works out
-// nothing.
-CarComparisonResult carComparisonCalc(CarComparisonInput& input);
+// nothing. The steps go under the keys of the results table; the travel
+// allowance's figures are gathered under deduction_claim.
+CarComparisonResult carComparisonCalc(CarComparisonInput& input, Steps steps = {});
 
 class CarComparisonModel {
 public:

@@ -1,6 +1,9 @@
 #include "companycar.h"
 
+#include <string>
+
 #include "benefits/periodofuse.h"
+#include "engine/numbers.h"
 
 namespace nettar {
 
@@ -41,23 +44,37 @@ constexpr double SecondCarRate = 0.04;
 constexpr double FuelReduction = 0.0022;
 constexpr double MaintenanceReduction = 0.0018;
 
-}  // namespace
+// "2.5 %" for 0.025, clear of the noise of the fraction x 100.
+std::string percentOf(double fraction) { return percent(roundHalfEven(fraction * 100, 4)); }
 
-CompanyCarResult companyCarCalc(const CompanyCarInput& in) {
+// A month's value of one car at `rate` of the car value, less the reductions
+// for what the employee pays, fuel before maintenance, then for the months.
+double carValueForMonths(const CompanyCarInput& in, double rate, Steps steps) {
     const double v = in.carValue;
-    double first = v * FirstCarRate;
-    double second = v * SecondCarRate;
-    // The reductions are taken from the monthly rates, fuel before
-    // maintenance, before the months multiply them.
+    double monthly = steps(v * rate, [&] { return rands(v) + " × " + percentOf(rate) + " a month"; });
     if (in.fuelPaidBy == PaidByEmployee) {
-        first -= v * FuelReduction;
-        second -= v * FuelReduction;
+        monthly = steps(monthly - v * FuelReduction, [&] {
+            return "less " + percentOf(FuelReduction) + " of " + rands(v) + ": the employee pays the fuel";
+        });
     }
     if (in.maintenancePaidBy == PaidByEmployee) {
-        first -= v * MaintenanceReduction;
-        second -= v * MaintenanceReduction;
+        monthly = steps(monthly - v * MaintenanceReduction, [&] {
+            return "less " + percentOf(MaintenanceReduction) + " of " + rands(v) +
+                   ": the employee pays the maintenance";
+        });
     }
-    return {first * in.monthsOfUse, in.monthsOfUse * second};
+    return steps(monthly * in.monthsOfUse, [&] { return "× " + figure(in.monthsOfUse, 0) + " months of use"; });
+}
+
+}  // namespace
+
+CompanyCarResult companyCarCalc(const CompanyCarInput& in, Steps steps) {
+    CompanyCarResult r;
+    steps.result("taxable_amount");
+    r.taxableAmount = carValueForMonths(in, FirstCarRate, steps);
+    steps.result("taxable_amount_second_car");
+    r.taxableAmountSecondCar = carValueForMonths(in, SecondCarRate, steps);
+    return r;
 }
 
 const char* companyCarPayerText(double paidBy) { return paidBy == PaidByEmployee ? "Employee" : "Employer"; }
@@ -67,7 +84,7 @@ std::span<const ResultField<CompanyCarModel>> CompanyCarModel::results() { retur
 
 std::optional<CheckFailure> CompanyCarModel::calculate() {
     if (auto refused = checkPeriodOfUse(input.monthsOfUse, "months")) return refused;
-    result = companyCarCalc(input);
+    result = companyCarCalc(input, Steps(&working));
     calculated_ = input;
     return std::nullopt;
 }

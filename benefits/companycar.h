@@ -25,7 +25,8 @@ struct CompanyCarResult {
 // FBCCCALC. A month of use is valued at 2.5 % of the car value for a first
 // car and 4 % for a second, each less 0.22 % when the employee pays the fuel
 // and 0.18 % when the employee pays the maintenance. Nothing rounded.
-CompanyCarResult companyCarCalc(const CompanyCarInput& input);
+// The steps go under the keys taxable_amount and taxable_amount_second_car.
+CompanyCarResult companyCarCalc(const CompanyCarInput& input, Steps steps = {});
 
 // The texts of the print record's payer fields: how the calculation counted
 // the code.

@@ -1,6 +1,7 @@
 #include "companyhouse.h"
 
 #include "benefits/periodofuse.h"
+#include "engine/numbers.h"
 
 namespace nettar {
 
@@ -39,7 +40,7 @@ constexpr ResultField<M> kResults[] = {
     {{"rate", "", "Rate", 2}, [](const M& m) { return m.result.rate; }},
     {{"taxable_amount", "", "Value less rent", 2}, [](const M& m) { return m.result.taxableAmount; }},
     {{"taxable_benefit", "sidbEdit1", "The taxable amount is    R", 0},
-     [](const M& m) { return companyHouseBenefit(m.result.taxableAmount); }},
+     [](const M& m) { return m.result.taxableBenefit; }},
 };
 
 constexpr double SalaryThreshold = 20000;
@@ -50,17 +51,44 @@ constexpr double RoomsBeforeLargeHouse = 3;
 
 }  // namespace
 
-CompanyHouseResult companyHouseCalc(const CompanyHouseInput& in) {
+CompanyHouseResult companyHouseCalc(const CompanyHouseInput& in, Steps steps) {
     const bool furnished = in.furnishing == Furnished;
     const bool power = in.powerPaidBy == PowerByEmployer;
+    const auto rateText = [](double rate) { return percent(roundHalfEven(rate * 100, 4)); };
     CompanyHouseResult r;
-    r.rate = BaseRate;
-    if (in.numberOfRooms > RoomsBeforeLargeHouse && (furnished || power)) r.rate = LargeHouseRate;
-    if (furnished && power) r.rate = FurnishedWithPowerRate;
-    r.taxableAmount = (in.salary - SalaryThreshold) * r.rate * (in.monthsOccupied / 12) - in.rentPaid;
+    steps.result("rate");
+    r.rate = steps(BaseRate, [&] { return rateText(BaseRate) + " of the salary above " + rands(SalaryThreshold); });
+    if (in.numberOfRooms > RoomsBeforeLargeHouse && (furnished || power)) {
+        r.rate = steps(LargeHouseRate, [&] {
+            return rateText(LargeHouseRate) + ": " + figure(in.numberOfRooms, 0) + " rooms (more than 3), " +
+                   (furnished ? "furnished" : "power paid by the employer");
+        });
+    }
+    if (furnished && power) {
+        r.rate = steps(FurnishedWithPowerRate, [&] {
+            return rateText(FurnishedWithPowerRate) + ": furnished, power paid by the employer";
+        });
+    }
+
+    steps.result("taxable_amount");
+    steps(r.rate, "Rate (above)");
+    const double above = steps(in.salary - SalaryThreshold, [&] {
+        return "Salary " + rands(in.salary) + " less " + rands(SalaryThreshold);
+    });
+    const double value = steps(above * r.rate, [&] { return "× " + rateText(r.rate); });
+    const double forPeriod = steps(value * (in.monthsOccupied / 12), [&] {
+        return "× " + figure(in.monthsOccupied, 0) + " months occupied ÷ 12";
+    });
+    double amount = forPeriod - in.rentPaid;
     // A period of 0 with a salary below the threshold and no rent gives -0:
     // neither the window nor the report should show a minus sign for nothing.
-    if (r.taxableAmount == 0) r.taxableAmount = 0;
+    if (amount == 0) amount = 0;
+    r.taxableAmount = steps(amount, [&] { return "less the rent paid, " + rands(in.rentPaid) + " a year"; });
+
+    steps.result("taxable_benefit");
+    steps(r.taxableAmount, "Value less rent (above)");
+    r.taxableBenefit = steps(companyHouseBenefit(r.taxableAmount),
+                             r.taxableAmount > 0 ? "A taxable benefit: as it stands" : "Not above 0: no benefit");
     return r;
 }
 
@@ -79,7 +107,7 @@ std::span<const ResultField<CompanyHouseModel>> CompanyHouseModel::results() { r
 
 std::optional<CheckFailure> CompanyHouseModel::calculate() {
     if (auto refused = checkPeriodOfUse(input.monthsOccupied, "months")) return refused;
-    result = companyHouseCalc(input);
+    result = companyHouseCalc(input, Steps(&working));
     calculated_ = input;
     return std::nullopt;
 }
@@ -92,7 +120,7 @@ PrintRecord CompanyHouseModel::print() const {
         {"Rooms", in.numberOfRooms},
         {"Rent", in.rentPaid},
         {"Period", in.monthsOccupied},
-        {"Amount", companyHouseBenefit(result.taxableAmount)},
+        {"Amount", result.taxableBenefit},
         {"Furniture", furnitureText(in.furnishing)},
         {"Power", powerText(in.powerPaidBy)},
     };

@@ -19,6 +19,7 @@ namespace nettar {
 struct CompanyHouseResult {
     double rate = 0;           // fraction of the salary above R20 000
     double taxableAmount = 0;  // rands; negative when the rent exceeds the value
+    double taxableBenefit = 0;  // what the window shows: companyHouseBenefit(taxableAmount)
     bool operator==(const CompanyHouseResult&) const = default;
 };
 
@@ -26,8 +27,9 @@ struct CompanyHouseResult {
 // furnished or the employer pays the power; 18 % when both, whatever the
 // rooms. A code other than 2 counts as unfurnished and as power paid by the
 // employee. The annual rent comes off in full, also for fewer than 12 months.
-// Nothing rounded, nothing floored.
-CompanyHouseResult companyHouseCalc(const CompanyHouseInput& input);
+// Nothing rounded, nothing floored. The steps go under the keys rate,
+// taxable_amount and taxable_benefit.
+CompanyHouseResult companyHouseCalc(const CompanyHouseInput& input, Steps steps = {});
 
 // What the window shows and the report prints: a taxable benefit cannot be
 // negative, so a negative amount (rent above the value) counts as 0.

@@ -135,37 +135,47 @@ private:
     EntryMemory* memory_ = nullptr;
 };
 
-}  // namespace
-
-CalculatorWindow* createCompanyCarWindow(AppContext& context, QWidget* parent) {
-    auto* w = new CalculatorWindow(
-        context, {"frmCompCar", "Company Motor Vehicle", PrintPanel::Variant::VehicleHousing, "Text2"},
-        makeSharedCalculation<CompanyCarModel>(context.state.CompanyCarRecord), parent);
+// A car or house window over its shared inputs, with the period message
+// both give.
+CalculatorWindow* newBenefitWindow(AppContext& context, QWidget* parent, const char* form, const char* caption,
+                                   std::unique_ptr<Calculation> calculation) {
+    auto* w = new CalculatorWindow(context, {form, caption, PrintPanel::Variant::VehicleHousing, "Text2"},
+                                   std::move(calculation), parent);
     setPeriodMessage(w);
-    addCaptionBehind(w, "months", "months");
-    nameBoxes(w, "fuel_paid_by", "Check1", "Check2");
-    nameBoxes(w, "maintenance_paid_by", "Check3", "Check4");
+    return w;
+}
+
+// The end of both windows' load, once their own wiring is in place: the
+// English-only print, the focus on the first field at each activation, and
+// Calculate once.
+CalculatorWindow* loaded(CalculatorWindow* w, AppContext& context, const char* firstField) {
     printInEnglish(w, context);
-    new CompanyCarKeys(w);
-    new FocusOnActivation(w, w->numberField("car_value"));
+    new FocusOnActivation(w, w->numberField(firstField));
     w->Calculate();
     return w;
 }
 
+}  // namespace
+
+CalculatorWindow* createCompanyCarWindow(AppContext& context, QWidget* parent) {
+    auto* w = newBenefitWindow(context, parent, "frmCompCar", "Company Motor Vehicle",
+                               makeSharedCalculation<CompanyCarModel>(context.state.CompanyCarRecord));
+    addCaptionBehind(w, "months", "months");
+    nameBoxes(w, "fuel_paid_by", "Check1", "Check2");
+    nameBoxes(w, "maintenance_paid_by", "Check3", "Check4");
+    new CompanyCarKeys(w);
+    return loaded(w, context, "car_value");
+}
+
 CalculatorWindow* createCompanyHouseWindow(AppContext& context, QWidget* parent) {
-    auto* w = new CalculatorWindow(
-        context, {"frmCompHouse", "Company House", PrintPanel::Variant::VehicleHousing, "Text2"},
-        makeSharedCalculation<CompanyHouseModel>(context.state.CompanyHouseRecord), parent);
-    setPeriodMessage(w);
+    auto* w = newBenefitWindow(context, parent, "frmCompHouse", "Company House",
+                               makeSharedCalculation<CompanyHouseModel>(context.state.CompanyHouseRecord));
     addCaptionBehind(w, "salary", "p.a.");
     addCaptionBehind(w, "rent", "p.a.");
     addCaptionBehind(w, "months", "months.");
     nameBoxes(w, "furnishing", "Check1", "Check2");
     nameBoxes(w, "power_paid_by", "Check3", "Check4");
-    printInEnglish(w, context);
-    new FocusOnActivation(w, w->numberField("salary"));
-    w->Calculate();
-    return w;
+    return loaded(w, context, "salary");
 }
 
 }  // namespace nettar

@@ -46,27 +46,30 @@ constexpr InputField<In> kFields[] = {
      &In::endDate},
 };
 
+namespace key = travelkey;
+
 // The controls are those of the No-mode panel where a figure shows in both
 // panels; the window lays the panels out itself.
 constexpr ResultField<M> kResults[] = {
     {{"period_days", "silgEdit12", "Period (number of days)", 0}, [](const M& m) { return m.input.PeriodDays; }},
-    {{"total_distance", "sidbEdit3(2)", "Total distance", 0}, [](const M& m) { return m.result.TotalDistance; }},
-    {{"business_distance", "sidbEdit3(0)", "Business distance", 0},
+    {{key::TotalDistance, "sidbEdit3(2)", "Total distance", 0}, [](const M& m) { return m.result.TotalDistance; }},
+    {{key::BusinessDistance, "sidbEdit3(0)", "Business distance", 0},
      [](const M& m) { return m.result.BusinessDistance; }},
-    {{"private_distance", "sidbEdit3(1)", "Private distance", 0},
+    {{key::PrivateDistance, "sidbEdit3(1)", "Private distance", 0},
      [](const M& m) { return m.result.PrivateDistance; }},
-    {{"fixed_cost", "sidbEdit3(3)", "Fixed cost", 0}, [](const M& m) { return m.result.FixedCost; }},
-    {{"fixed_cents_per_km", "sidbEdit1(0)", "Fixed cost cents/km", 1},
+    {{key::FixedCost, "sidbEdit3(3)", "Fixed cost", 0}, [](const M& m) { return m.result.FixedCost; }},
+    {{key::FixedCentsPerKm, "sidbEdit1(0)", "Fixed cost cents/km", 1},
      [](const M& m) { return m.result.FixedCentsPerKm; }},
-    {{"fuel_cents_per_km", "sidbEdit1(1)", "Fuel costs cents/km", 1},
+    {{key::FuelCentsPerKm, "sidbEdit1(1)", "Fuel costs cents/km", 1},
      [](const M& m) { return m.result.FuelCentsPerKm; }},
-    {{"maintenance_cents_per_km", "sidbEdit1(2)", "Maintenance costs cents/km", 1},
+    {{key::MaintenanceCentsPerKm, "sidbEdit1(2)", "Maintenance costs cents/km", 1},
      [](const M& m) { return m.result.MaintenanceCentsPerKm; }},
-    {{"total_cents_per_km", "sidbEdit1(3)", "Total costs cents/km", 1},
+    {{key::TotalCentsPerKm, "sidbEdit1(3)", "Total costs cents/km", 1},
      [](const M& m) { return m.result.TotalCentsPerKm; }},
-    {{"total_costs", "sidbEdit2(3)", "Total costs", 0}, [](const M& m) { return m.result.TotalCosts; }},
-    {{"private_use", "sidbEdit2(4)", "Less private use", 0}, [](const M& m) { return m.result.PrivateUse; }},
-    {{"deduction_claim", "sidbEdit1(4)", "Deduction claim", 0}, [](const M& m) { return m.result.DeductionClaim; }},
+    {{key::TotalCosts, "sidbEdit2(3)", "Total costs", 0}, [](const M& m) { return m.result.TotalCosts; }},
+    {{key::PrivateUse, "sidbEdit2(4)", "Less private use", 0}, [](const M& m) { return m.result.PrivateUse; }},
+    {{key::DeductionClaim, "sidbEdit1(4)", "Deduction claim", 0},
+     [](const M& m) { return m.result.DeductionClaim; }},
 };
 
 }  // namespace
@@ -114,10 +117,14 @@ std::optional<CheckFailure> TravelAllowanceModel::calculate() {
     if (input.endDate < input.startDate || input.endDate > TaxYearEnd)
         return CheckFailure{IncorrectDateTitle, endDateRangeMessage(input.startDate), "end_date"};
 
-    input.PeriodDays = input.endDate - input.startDate + 1;
+    const Steps steps(&working);
+    steps.result("period_days");
+    input.PeriodDays = steps(input.endDate - input.startDate + 1, [&] {
+        return "From " + formatDate(input.startDate) + " to " + formatDate(input.endDate) + ", both days counted";
+    });
     const TravelOptions options{AllowanceCarSlot, input.includeFuel != 0, input.includeMaintenance != 0};
     if (input.RecordsKept != 0) {
-        result = travelActualCalc(input, options, result).results;
+        result = travelActualCalc(input, options, result, steps).results;
     } else if (input.VehicleValue == 0) {
         // The deemed-cost table needs a vehicle value: the No-mode figures
         // are 0, the records-kept ones stay as they were.
@@ -125,8 +132,14 @@ std::optional<CheckFailure> TravelAllowanceModel::calculate() {
         none.TotalCosts = result.TotalCosts;
         none.PrivateUse = result.PrivateUse;
         result = none;
+        for (const TravelFigure& f : TravelFigures) {
+            const bool kept = f.member == &TravelResults::TotalCosts || f.member == &TravelResults::PrivateUse;
+            steps.result(f.key);
+            steps(result.*f.member, kept ? "Not worked out without accurate records: as the last calculation left it"
+                                         : "No original value of vehicle: the deemed-cost table cannot be used");
+        }
     } else {
-        result = travelDeemedCalc(input, options, result).results;
+        result = travelDeemedCalc(input, options, result, steps).results;
     }
     calculated_ = input;
     return std::nullopt;

@@ -430,24 +430,29 @@ private:
     RecordsKeptOptions options_;
 };
 
-}  // namespace
-
-CalculatorWindow* createTravelAllowanceWindow(AppContext& context, QWidget* parent) {
-    auto* w = new CalculatorWindow(
-        context, {"frmCarAll1", "Travel Allowance", PrintPanel::Variant::VehicleHousing, "Text3"},
-        makeSharedCalculation<TravelAllowanceModel>(travelAllowanceCells(context.state)), parent);
-    new TravelAllowanceWiring(w, context);
+// A car window over `calculation` with its `Wiring`, loaded: Calculate runs
+// once.
+template <class Wiring>
+CalculatorWindow* newVehicleWindow(AppContext& context, QWidget* parent, const WindowSpec& window,
+                                   std::unique_ptr<Calculation> calculation) {
+    auto* w = new CalculatorWindow(context, window, std::move(calculation), parent);
+    new Wiring(w, context);
     w->Calculate();
     return w;
 }
 
+}  // namespace
+
+CalculatorWindow* createTravelAllowanceWindow(AppContext& context, QWidget* parent) {
+    return newVehicleWindow<TravelAllowanceWiring>(
+        context, parent, {"frmCarAll1", "Travel Allowance", PrintPanel::Variant::VehicleHousing, "Text3"},
+        makeSharedCalculation<TravelAllowanceModel>(travelAllowanceCells(context.state)));
+}
+
 CalculatorWindow* createCarComparisonWindow(AppContext& context, QWidget* parent) {
-    auto* w = new CalculatorWindow(
-        context, {"frmCarComparison", "Car Comparison", PrintPanel::Variant::VehicleHousing, "Text2"},
-        makeSharedCalculation<CarComparisonModel>(carComparisonCells(context.state)), parent);
-    new CarComparisonWiring(w, context);
-    w->Calculate();
-    return w;
+    return newVehicleWindow<CarComparisonWiring>(
+        context, parent, {"frmCarComparison", "Car Comparison", PrintPanel::Variant::VehicleHousing, "Text2"},
+        makeSharedCalculation<CarComparisonModel>(carComparisonCells(context.state)));
 }
 
 }  // namespace nettar

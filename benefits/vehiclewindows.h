@@ -3,24 +3,20 @@
 // working state, so they come back when the window is opened again.
 #pragma once
 
-#include <QWidget>
+#include "app/windowfactory.h"
 
 namespace nettar {
-
-class AppContext;
-class CalculatorWindow;
 
 // frmCarAll1, "Travel Allowance": car slot 1 in No mode (deemed costs) or Yes
 // mode (records kept), each with its own result panel and fields; the dates
 // start at the full tax year on every opening; Enter calculates, Escape puts
-// the field being edited back; closing calculates once more. Runs its load
-// (fields from the state, Calculate).
-CalculatorWindow* createTravelAllowanceWindow(AppContext& context, QWidget* parent = nullptr);
+// the field being edited back; closing calculates once more.
+WindowFactory createTravelAllowanceWindow;
 
 // frmCarComparison, "Car Comparison": present tax beside the tax with a
 // company car and with a travel allowance on car slot 3. Every activation
 // shows the stored inputs again and calculates; figures are shown rounded
 // down to whole rands.
-CalculatorWindow* createCarComparisonWindow(AppContext& context, QWidget* parent = nullptr);
+WindowFactory createCarComparisonWindow;
 
 }  // namespace nettar

@@ -68,7 +68,16 @@ AnnualResult AnnualCalc(const AnnualInput& in, const Steps& steps) {
 
     double site = 0, paye = 0, total = 0;
     double bonusTax = 0, without = 0;
-    if (in.travelAllowance + in.commissions > 0) {
+    // The year's tax with and without the bonus on `taxable` (an annual
+    // income), less the rebate; the bonus tax is the difference.
+    auto taxWithAndWithoutBonus = [&](double taxable, bool wholeRands) {
+        const double with = lessRebate(scaleTax(withBonus(taxable), steps), wholeRands);
+        without = lessRebate(scaleTax(taxable, steps), wholeRands);
+        bonusTax = steps(with - without, "Tax on the bonus: the tax with it less the tax without it");
+        total = steps(without, "The year's tax without the bonus");
+    };
+    const bool allowanceOrCommissions = in.travelAllowance + in.commissions > 0;
+    if (allowanceOrCommissions) {
         // SITE is worked out on the salary alone, so the tax caused by the
         // allowance or the commissions always lands in PAYE.
         steps.result("site");
@@ -86,51 +95,17 @@ AnnualResult AnnualCalc(const AnnualInput& in, const Steps& steps) {
                                                rands(medical) + " − pension " + rands(in.pension) + " − R/A " +
                                                rands(in.retirementAnnuity);
                                     });
-        const double taxable = annualise(income);
-        const double with = lessRebate(scaleTax(withBonus(taxable), steps), true);
-        without = lessRebate(scaleTax(taxable, steps), true);
-        bonusTax = steps(with - without, "Tax on the bonus: the tax with it less the tax without it");
-
-        total = steps(without, "The year's tax without the bonus");
+        taxWithAndWithoutBonus(annualise(income), true);
         steps.result("site");
         site = steps(siteBase + bonusTax >= limit ? limit : siteBase, [&] {
-            return "SITE: " + rands(siteBase) + (siteBase + bonusTax >= limit ? ", with the tax on the bonus at the limit: the limit"
-                                                                              : ", the tax on the bonus comes later");
+            return "SITE: " + rands(siteBase) +
+                   (siteBase + bonusTax >= limit ? ", with the tax on the bonus at the limit: the limit"
+                                                 : ", the tax on the bonus comes later");
         });
         steps.result("paye");
         paye = steps(total - site, [&] { return "PAYE: the year's tax " + rands(total) + " − SITE " + rands(site); });
-        if (partYear) {
-            steps.result("total");
-            total = steps(prorate(total, "the tax") + bonusTax, [&] { return "+ the tax on the bonus " + rands(bonusTax); });
-            if (without + bonusTax <= limit) {
-                steps.result("site");
-                site = steps(prorate(site, "SITE") + bonusTax, [&] { return "+ the tax on the bonus " + rands(bonusTax); });
-                steps.result("paye");
-                paye = prorate(paye, "PAYE");
-            } else {
-                steps.result("site");
-                site = prorate(site, "SITE");
-                steps.result("paye");
-                paye = steps(prorate(paye, "PAYE") + bonusTax, [&] { return "+ the tax on the bonus " + rands(bonusTax); });
-            }
-        } else {
-            steps.result("total");
-            total = steps(total + bonusTax, [&] { return "+ the tax on the bonus " + rands(bonusTax); });
-            if (total >= limit) {
-                steps.result("paye");
-                paye = steps(paye + bonusTax, [&] { return "+ the tax on the bonus " + rands(bonusTax) + " (total at or above the SITE limit)"; });
-            } else {
-                steps.result("site");
-                site = steps(site + bonusTax, [&] { return "+ the tax on the bonus " + rands(bonusTax) + " (total below the SITE limit)"; });
-            }
-        }
     } else {
-        const double taxable = annualise(salaryLessDeductions());
-        const double with = lessRebate(scaleTax(withBonus(taxable), steps), false);
-        without = lessRebate(scaleTax(taxable, steps), false);
-        bonusTax = steps(with - without, "Tax on the bonus: the tax with it less the tax without it");
-
-        total = steps(without, "The year's tax without the bonus");
+        taxWithAndWithoutBonus(annualise(salaryLessDeductions()), false);
         const bool overLimit = without + bonusTax >= limit;
         steps.result("site");
         site = steps(overLimit ? limit : without, overLimit ? "SITE: the tax with the bonus reaches the SITE limit: the limit"
@@ -140,29 +115,37 @@ AnnualResult AnnualCalc(const AnnualInput& in, const Steps& steps) {
             return overLimit ? "PAYE: the year's tax " + rands(without) + " − the SITE limit " + rands(limit)
                              : std::string("PAYE: none, the tax is below the SITE limit");
         });
-        if (partYear) {
-            steps.result("total");
-            total = steps(prorate(total, "the tax") + bonusTax, [&] { return "+ the tax on the bonus " + rands(bonusTax); });
-            // At equality the part year gives the bonus tax to SITE, the whole
-            // year (below) to PAYE: the two tests differ on purpose.
-            if (without + bonusTax <= limit) {
-                steps.result("site");
-                site = steps(prorate(site, "SITE") + bonusTax, [&] { return "+ the tax on the bonus " + rands(bonusTax); });
-            } else {
-                steps.result("site");
-                site = prorate(site, "SITE");
-                steps.result("paye");
-                paye = steps(prorate(paye, "PAYE") + bonusTax, [&] { return "+ the tax on the bonus " + rands(bonusTax); });
-            }
+    }
+
+    // The tax on the bonus goes to SITE while the year's tax with it stays
+    // within the SITE limit, else to PAYE; a part year takes its share of the
+    // rest first.
+    const auto plusBonusTax = [&](double x, const char* why) {
+        return steps(x + bonusTax, [&] { return "+ the tax on the bonus " + rands(bonusTax) + why; });
+    };
+    steps.result("total");
+    if (partYear) {
+        total = plusBonusTax(prorate(total, "the tax"), "");
+        // At equality the part year gives the bonus tax to SITE, the whole
+        // year (below) to PAYE: the two tests differ on purpose.
+        const bool toSite = without + bonusTax <= limit;
+        steps.result("site");
+        site = toSite ? plusBonusTax(prorate(site, "SITE"), "") : prorate(site, "SITE");
+        // Without allowance or commissions, PAYE under the limit is 0 or
+        // less already (the floor below makes it 0).
+        if (allowanceOrCommissions || !toSite) {
+            steps.result("paye");
+            paye = toSite ? prorate(paye, "PAYE") : plusBonusTax(prorate(paye, "PAYE"), "");
+        }
+    } else {
+        total = plusBonusTax(total, "");
+        if (total >= limit) {
+            steps.result("paye");
+            paye = plusBonusTax(paye, " (total at or above the SITE limit)");
         } else {
-            steps.result("total");
-            total = steps(total + bonusTax, [&] { return "+ the tax on the bonus " + rands(bonusTax); });
-            if (total >= limit) {
-                steps.result("paye");
-                paye = steps(paye + bonusTax, [&] { return "+ the tax on the bonus " + rands(bonusTax) + " (total at or above the SITE limit)"; });
-            } else {
-                steps.result("site");
-                site = steps(site + bonusTax, [&] { return "+ the tax on the bonus " + rands(bonusTax) + " (total below the SITE limit)"; });
+            steps.result("site");
+            site = plusBonusTax(site, " (total below the SITE limit)");
+            if (!allowanceOrCommissions) {
                 steps.result("paye");
                 paye = steps(0, "PAYE: none, the total is below the SITE limit");
             }

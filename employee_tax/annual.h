@@ -2,24 +2,14 @@
 // split into SITE and PAYE.
 #pragma once
 
-#include <cstdint>
 #include <optional>
-#include <span>
-#include <string>
 
 #include "employee_tax/contributions.h"
-#include "engine/fieldtable.h"
-#include "engine/printrecord.h"
-#include "engine/taxyear.h"
 
 namespace nettar {
 
-// The window's stored inputs: amounts in whole rands for the period, dates as
-// day serials.
-struct AnnualInput : EmployeeTaxInput {
-    int startDate = TaxYearStart;
-    int endDate = TaxYearEnd;
-};
+// Amounts in whole rands for the period; the whole tax year to begin with.
+using AnnualInput = DatedTaxInput<TaxYearEnd>;
 
 struct AnnualResult {
     double site = 0;
@@ -36,21 +26,16 @@ struct AnnualResult {
 // with-allowance case rounds the annual tax down to a whole rand.
 AnnualResult AnnualCalc(const AnnualInput& input, const Steps& steps = {});
 
-class AnnualModel {
+class AnnualModel : public CalculatorModel<AnnualInput> {
 public:
-    using Input = AnnualInput;
     // Input fields in the window's order: age, the seven amounts, the two dates.
-    static std::span<const InputField<AnnualInput>> fields();
+    static std::span<const InputField<Input>> fields();
     // numAns(0) SITE, numAns(1) PAYE, numAns(2) Total.
     static std::span<const ResultField<AnnualModel>> results();
     static constexpr ReportInfo report{
         "IRP5Ann", "\\Annual.rpt", "Annual - To export printout click on the suitcase button or goto Help"};
 
-    AnnualInput input;
     AnnualResult result;
-    PrintOptions printOptions;
-    // The steps of the last calculation.
-    Working working;
 
     // The Calculate command. The date fields keep the dates inside the tax year
     // and the end on or after the start; inputs that break this (from outside

@@ -139,6 +139,15 @@ void addTravelReceived(PrintRecord& r, std::int16_t language, const char* englis
     add(r, "RecBefNum", travelAllowance);
 }
 
+void addPeriodHead(PrintRecord& r, const PrintOptions& options, const char* typeEnglish, const char* typeAfrikaans,
+                   const char* travelAfrikaans, const EmployeeTaxInput& in) {
+    const std::int16_t language = options.language;
+    addHeader(r, options, typeEnglish, typeAfrikaans, in);
+    addTravelReceived(r, language, "Travel allowance ", travelAfrikaans, in.travelAllowance);
+    addBonus(r, language, in.bonus);
+    addDeductions(r, language, in.medicalAid, in.pension, in.retirementAnnuity);
+}
+
 void addDates(PrintRecord& r, std::int16_t language, int startDate, int endDate) {
     add(r, "SDate", pick(language, "Start date", "Begin datum"));
     add(r, "SDateNum", formatDate(startDate));

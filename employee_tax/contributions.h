@@ -10,6 +10,7 @@
 
 #include "engine/fieldtable.h"
 #include "engine/printrecord.h"
+#include "engine/taxyear.h"
 
 namespace nettar {
 
@@ -24,6 +25,14 @@ struct EmployeeTaxInput {
     double medicalAid = 0;  // counts only from age 65
     double pension = 0;
     double retirementAnnuity = 0;
+};
+
+// The stored inputs of the annual and monthly windows: the common ones and a
+// start and an end date (day serials), the end opening at `DefaultEnd`.
+template <int DefaultEnd>
+struct DatedTaxInput : EmployeeTaxInput {
+    int startDate = TaxYearStart;
+    int endDate = DefaultEnd;
 };
 
 // The medical aid contributions a calculation uses: 0 under 65. The windows'
@@ -80,6 +89,12 @@ ContributionsResult ContributionsCalc(const EmployeeTaxInput& input, const Setup
 // The last step of the monthly, weekly and daily Calculate commands: the
 // stored medical aid becomes the amount used, then ContributionsCalc on the
 // stored inputs.
+// The UIF limit of a week or a day: the monthly limit x 12 / `periodsInYear`
+// (52 weeks; 200 days, not 261).
+inline double uifLimitOfPeriod(double uifMonthlyLimit, double periodsInYear) {
+    return (uifMonthlyLimit * 12) / periodsInYear;
+}
+
 ContributionsResult storeMedicalAndContributions(EmployeeTaxInput& input, double medicalAidUsed,
                                                  const SetupRecord& settings, double uifLimitOfPeriod,
                                                  const Steps& steps = {}, const std::string& limitWords = {});
@@ -88,6 +103,30 @@ ContributionsResult storeMedicalAndContributions(EmployeeTaxInput& input, double
 // period: `withBonus` − `withoutBonus`) added to the period's share of the
 // year's tax, not below 0.
 double taxDeductionOf(double periodShare, double withBonus, double withoutBonus, const Steps& steps);
+
+// What the monthly, weekly and daily models hold besides their inputs, print
+// options and steps: the Setup rates, the result of the window's tax rule
+// and the contributions.
+template <class InputRecord, class TaxResult>
+struct PeriodTaxModel : CalculatorModel<InputRecord> {
+    static constexpr SetupFields setupFields = SetupFields::TaxWindow;
+    SetupRecord settings;
+    TaxResult result;
+    ContributionsResult contributions;
+
+protected:
+    // The last step of Calculate: the stored medical aid becomes the amount
+    // the tax rule used, then ContributionsCalc with the UIF limit of the
+    // window's period: the monthly limit, or that x 12 / `periodsInYear`.
+    void calculateContributions(double periodsInYear = 0) {
+        const double monthly = settings.UIFLimit;
+        const bool perMonth = periodsInYear == 0;
+        contributions = storeMedicalAndContributions(
+            this->input, result.medicalAid, settings, perMonth ? monthly : uifLimitOfPeriod(monthly, periodsInYear),
+            Steps(&this->working),
+            perMonth ? " (the monthly limit)" : ": the monthly " + rands(monthly) + " × 12 ÷ " + figure(periodsInYear, 0));
+    }
+};
 
 // ---------------------------------------------------------------- field tables
 
@@ -193,6 +232,10 @@ void addEnd(PrintRecord& record, std::int16_t language);
 // TravAll with the window's caption, RecBefNum.
 void addTravelReceived(PrintRecord& record, std::int16_t language, const char* english, const char* afrikaans,
                        double travelAllowance);
+// The head of the weekly and daily records: addHeader, addTravelReceived,
+// addBonus and addDeductions.
+void addPeriodHead(PrintRecord& record, const PrintOptions& options, const char* typeEnglish,
+                   const char* typeAfrikaans, const char* travelAfrikaans, const EmployeeTaxInput& input);
 // SDate, SDateNum, EDate, EDateNum of a start and an end date.
 void addDates(PrintRecord& record, std::int16_t language, int startDate, int endDate);
 // Total (with its caption), TotalNum, the contributions and EOE: the tail of

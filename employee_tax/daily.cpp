@@ -21,8 +21,6 @@ constexpr double kUifDays = 200;
 std::span<const InputField<DailyInput>> DailyModel::fields() { return kFields; }
 std::span<const ResultField<DailyModel>> DailyModel::results() { return kResults; }
 
-double dailyUifLimit(double uifMonthlyLimit) { return (uifMonthlyLimit * 12) / kUifDays; }
-
 DailyResult DailyCalc(const DailyInput& in, const Steps& steps) {
     DailyResult r = periodScaleTax(in, kTaxDays, steps, "day", "× 261 working days");
     const double yearLessRebate = steps(r.taxWithoutBonus - r.rebate, [&] {
@@ -35,10 +33,8 @@ DailyResult DailyCalc(const DailyInput& in, const Steps& steps) {
 }
 
 std::optional<CheckFailure> DailyModel::calculate() {
-    const Steps steps(&working);
-    result = DailyCalc(input, steps);
-    contributions = storeMedicalAndContributions(input, result.medicalAid, settings, dailyUifLimit(settings.UIFLimit),
-                                                 steps, ": the monthly " + rands(settings.UIFLimit) + " × 12 ÷ 200");
+    result = DailyCalc(input, Steps(&working));
+    calculateContributions(kUifDays);
     return std::nullopt;
 }
 
@@ -46,10 +42,7 @@ PrintRecord DailyModel::print() const {
     const std::int16_t lang = printOptions.language;
     PrintRecord r;
     r.reserve(28);
-    print::addHeader(r, printOptions, "Daily Check", "Daaglikse Inkomste", input);
-    print::addTravelReceived(r, lang, "Travel allowance ", "Reistoelae ", input.travelAllowance);
-    print::addBonus(r, lang, input.bonus);
-    print::addDeductions(r, lang, input.medicalAid, input.pension, input.retirementAnnuity);
+    print::addPeriodHead(r, printOptions, "Daily Check", "Daaglikse Inkomste", "Reistoelae ", input);
     print::addTaxDeductionTail(r, lang, print::pick(lang, "Tax deduction", "Total"), result.taxDeduction,
                                contributions);
     return r;

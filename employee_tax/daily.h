@@ -24,26 +24,13 @@ using DailyResult = PeriodTaxResult;
 // whole difference of the two scale results.
 DailyResult DailyCalc(const DailyInput& input, const Steps& steps = {});
 
-// The UIF limit of a day: the monthly limit x 12 / 200 (not 261).
-double dailyUifLimit(double uifMonthlyLimit);
-
-class DailyModel {
+class DailyModel : public PeriodTaxModel<DailyInput, DailyResult> {
 public:
-    using Input = DailyInput;
-    static std::span<const InputField<DailyInput>> fields();
+    static std::span<const InputField<Input>> fields();
     // The tax deduction, UIF of employee and employer, the levy.
     static std::span<const ResultField<DailyModel>> results();
     static constexpr ReportInfo report{
         "IRP5Day", "\\Daily.rpt", "Daily - To export printout click on the suitcase button or goto Help"};
-    static constexpr SetupFields setupFields = SetupFields::TaxWindow;
-
-    DailyInput input;
-    SetupRecord settings;
-    DailyResult result;
-    ContributionsResult contributions;
-    PrintOptions printOptions;
-    // The steps of the last calculation.
-    Working working;
 
     // The Calculate command: DailyCalc and ContributionsCalc with the daily UIF
     // limit. Every input gives a result; the optional is for symmetry with the

@@ -102,8 +102,7 @@ std::optional<CheckFailure> MonthlyModel::calculate() {
     medicalFieldCleared = !isSenior(input.age);
     steps.result("taxable_travel_allowance");
     taxableTravelShown = steps(roundHalfEven(result.taxableTravelAllowance, 0), "Rounded to whole rands");
-    contributions = storeMedicalAndContributions(input, result.medicalAid, settings, settings.UIFLimit, steps,
-                                                 " (the monthly limit)");
+    calculateContributions();
     return std::nullopt;
 }
 

@@ -2,24 +2,15 @@
 // of the tax year, or for a run of days inside one month, with UIF and SDL.
 #pragma once
 
-#include <cstdint>
 #include <optional>
-#include <span>
-#include <string>
 
 #include "employee_tax/contributions.h"
-#include "engine/fieldtable.h"
-#include "engine/printrecord.h"
-#include "engine/taxyear.h"
 
 namespace nettar {
 
-// The window's stored inputs: whole rands for the period (negative amounts
-// are accepted), dates as day serials.
-struct MonthlyInput : EmployeeTaxInput {
-    int startDate = TaxYearStart;
-    int endDate = MonthlyDefaultEnd;
-};
+// Whole rands for the period (negative amounts are accepted); March to begin
+// with.
+using MonthlyInput = DatedTaxInput<MonthlyDefaultEnd>;
 
 // The working values of MonthlyCalc.
 struct MonthlyResult {
@@ -42,32 +33,23 @@ MonthlyResult MonthlyCalc(const MonthlyInput& input, const Steps& steps = {});
 inline constexpr const char* SameMonthMessage = "The Start and End dates entered must be for the same Month";
 inline constexpr const char* StartBeforeEndMessage = "The Start date entered must be before the End date";
 
-class MonthlyModel {
+class MonthlyModel : public PeriodTaxModel<MonthlyInput, MonthlyResult> {
 public:
-    using Input = MonthlyInput;
     // Input fields in the window's order: age, the seven amounts, the two dates.
-    static std::span<const InputField<MonthlyInput>> fields();
+    static std::span<const InputField<Input>> fields();
     // numMAns "Tax deduction", numMAns1, numMAns2, numMAns3, numMTAAns (the
     // rounded taxable travel allowance, beside the travel allowance), then the
     // working values month_days and period_days, which the window does not show.
     static std::span<const ResultField<MonthlyModel>> results();
     static constexpr ReportInfo report{
         "IRP5Mon", "\\Monthly.rpt", "Monthly - To export printout click on the suitcase button or goto Help"};
-    static constexpr SetupFields setupFields = SetupFields::TaxWindow;
 
-    MonthlyInput input;
-    SetupRecord settings;
-    MonthlyResult result;
-    ContributionsResult contributions;
     // numMTAAns: the taxable travel allowance rounded to a whole number,
     // halves to even.
     double taxableTravelShown = 0;
     // Set by a calculation under 65: the window puts 0 into the medical aid
     // field as well.
     bool medicalFieldCleared = false;
-    PrintOptions printOptions;
-    // The steps of the last calculation.
-    Working working;
 
     // The Calculate command (also the first step of Print): the date checks,
     // then MonthlyCalc and ContributionsCalc with the UIF monthly limit. A

@@ -29,8 +29,6 @@ constexpr double kWeeksInYear = 52;
 std::span<const InputField<WeeklyInput>> WeeklyModel::fields() { return kFields; }
 std::span<const ResultField<WeeklyModel>> WeeklyModel::results() { return kResults; }
 
-double weeklyUifLimit(double uifMonthlyLimit) { return (uifMonthlyLimit * 12) / kWeeksInYear; }
-
 WeeklyResult WeeklyCalc(const WeeklyInput& in, const Steps& steps) {
     const double normalDays = in.normalDays, weekDays = in.weekDays;
     const std::string days = std::to_string(in.normalDays) + " ÷ " + std::to_string(in.weekDays);
@@ -56,10 +54,8 @@ std::optional<CheckFailure> WeeklyModel::calculate() {
     // With this week at 1 or more, the normal week is too (checked above).
     if (input.weekDays < 1) return CheckFailure{IncorrectDaysTitle, NoDaysThisWeekMessage, "week_days"};
 
-    const Steps steps(&working);
-    result = WeeklyCalc(input, steps);
-    contributions = storeMedicalAndContributions(input, result.medicalAid, settings, weeklyUifLimit(settings.UIFLimit),
-                                                 steps, ": the monthly " + rands(settings.UIFLimit) + " × 12 ÷ 52");
+    result = WeeklyCalc(input, Steps(&working));
+    calculateContributions(kWeeksInYear);
     return std::nullopt;
 }
 
@@ -67,10 +63,7 @@ PrintRecord WeeklyModel::print() const {
     const std::int16_t lang = printOptions.language;
     PrintRecord r;
     r.reserve(32);
-    print::addHeader(r, printOptions, "Weekly Check", "Weeklikse Inkomste", input);
-    print::addTravelReceived(r, lang, "Travel allowance ", "Reistoelae ontvang", input.travelAllowance);
-    print::addBonus(r, lang, input.bonus);
-    print::addDeductions(r, lang, input.medicalAid, input.pension, input.retirementAnnuity);
+    print::addPeriodHead(r, printOptions, "Weekly Check", "Weeklikse Inkomste", "Reistoelae ontvang", input);
     print::add(r, "SDate", print::pick(lang, "Normal work week", "Normale werk week"));
     print::add(r, "SDateNum", " " + std::to_string(input.normalDays));
     print::add(r, "EDate", print::pick(lang, "This work week", "Hierdie werk week"));

@@ -27,32 +27,19 @@ using WeeklyResult = PeriodTaxResult;
 // the bonus part is the whole difference of the two scale results.
 WeeklyResult WeeklyCalc(const WeeklyInput& input, const Steps& steps = {});
 
-// The UIF limit of a week: the monthly limit x 12 / 52.
-double weeklyUifLimit(double uifMonthlyLimit);
-
 inline constexpr const char* IncorrectDaysTitle = "Incorrect Number of Days";
 inline constexpr const char* WeekLongerThanNormalMessage =
     "The number of 'Normal work-week' days must be = to or larger than 'This work-week'.";
 // A week of 0 days would divide by zero; refused like the other days check.
 inline constexpr const char* NoDaysThisWeekMessage = "The number of days in 'This work-week' must be at least 1.";
 
-class WeeklyModel {
+class WeeklyModel : public PeriodTaxModel<WeeklyInput, WeeklyResult> {
 public:
-    using Input = WeeklyInput;
-    static std::span<const InputField<WeeklyInput>> fields();
+    static std::span<const InputField<Input>> fields();
     // The tax deduction, UIF of employee and employer, the levy.
     static std::span<const ResultField<WeeklyModel>> results();
     static constexpr ReportInfo report{
         "IRP5Week", "\\Weekly.rpt", "Weekly - To export printout click on the suitcase button or goto Help"};
-    static constexpr SetupFields setupFields = SetupFields::TaxWindow;
-
-    WeeklyInput input;
-    SetupRecord settings;
-    WeeklyResult result;
-    ContributionsResult contributions;
-    PrintOptions printOptions;
-    // The steps of the last calculation.
-    Working working;
 
     // The Calculate command: the days checks, then WeeklyCalc and
     // ContributionsCalc with the weekly UIF limit. A failed check changes

@@ -110,7 +110,21 @@ struct SharedInput {
     std::function<void(const Input&)> store;
 };
 
-// A model bound through its field table. The model provides:
+// What every model holds besides its results: the stored inputs of its
+// window, the print options and the steps of the last calculation. A model
+// derives from it and adds its field table, its results, its Calculate and
+// its print procedure.
+template <class InputRecord>
+struct CalculatorModel {
+    using Input = InputRecord;
+    Input input;
+    PrintOptions printOptions;
+    // The steps of the last calculation.
+    Working working;
+};
+
+// A model bound through its field table. The model provides (CalculatorModel
+// gives the input and the last two):
 //   using Input = ...;  Input input;
 //   static std::span<const InputField<Input>> fields();
 //   static std::span<const ResultField<Model>> results();

@@ -1,5 +1,8 @@
 #include "travel.h"
 
+#include <string>
+#include <utility>
+
 #include "numbers.h"
 
 namespace nettar {
@@ -11,28 +14,53 @@ constexpr double DeemedPrivateKmAYear = 18000;
 constexpr double MaxBusinessKmAYear = 14000;
 constexpr double FullRateKmAYear = 32000;  // private plus the most business km
 
+namespace key = travelkey;
+
 // Int(x x 100) / 100.
 double floorToHundredths(double x) { return intFloor(x * 100) / 100; }
 
-void useEnteredBusinessKm(TravelDistances& d, double entered) {
-    if (entered > 0) {
-        d.BusinessDistance = entered;
-        d.PrivateDistance = d.TotalDistance - entered;
-    }
+std::string km(double distance) {
+    return figure(distance, distance == intFloor(distance) ? 0 : 2) + " km";
 }
+std::string dayCount(double days) { return figure(days, 0) + " days"; }
+
+constexpr const char* LeftWithoutRecords = "Not worked out without accurate records: as the last calculation left it";
+constexpr const char* LeftWithRecords = "Not worked out from the actual costs: as the last calculation left it";
 
 // The deemed private distance of the period, and business km as the rest.
-void deemPrivateDistance(TravelDistances& d, double days) {
-    d.PrivateDistance = floorToHundredths(DeemedPrivateKmAYear * days / YearDays);
+void deemPrivateDistance(TravelDistances& d, double days, const TravelSteps& steps) {
+    d.PrivateDistance = steps.of(key::PrivateDistance)(
+        floorToHundredths(DeemedPrivateKmAYear * days / YearDays), [&] {
+            return "Deemed private: 18 000 km a year × " + dayCount(days) +
+                   " ÷ 365, rounded down to hundredths of a km";
+        });
     if (d.PrivateDistance > d.TotalDistance) {
-        d.BusinessDistance = 0;
-        d.PrivateDistance = d.TotalDistance;
+        d.BusinessDistance = steps.of(key::BusinessDistance)(0, [&] {
+            return "The deemed private distance covers the total distance of " + km(d.TotalDistance) + ": none";
+        });
+        d.PrivateDistance = steps.of(key::PrivateDistance)(d.TotalDistance, [&] {
+            return "More than the total distance of " + km(d.TotalDistance) + ": all of it";
+        });
     } else {
-        d.BusinessDistance = d.TotalDistance - d.PrivateDistance;
+        d.BusinessDistance = steps.of(key::BusinessDistance)(d.TotalDistance - d.PrivateDistance, [&] {
+            return "Total distance " + km(d.TotalDistance) + " less the deemed private distance " +
+                   km(d.PrivateDistance);
+        });
     }
 }
 
 }  // namespace
+
+Steps TravelSteps::of(const char* key) const {
+    steps.result(gatherIn ? gatherIn : key);
+    return steps;
+}
+
+Steps TravelSteps::untouched(const char* key) const {
+    if (gatherIn) return {};
+    steps.result(key);
+    return steps;
+}
 
 TravelCar selectTravelCar(const TravelCar& slotCar, int slot) {
     TravelCar working = slotCar;
@@ -41,43 +69,64 @@ TravelCar selectTravelCar(const TravelCar& slotCar, int slot) {
     return working;
 }
 
-// The steps overlap on purpose: each later one overrides the earlier ones, and
-// the results depend on that order (a part year under 18 000 km is
-// first made all private, then given its pro-rata business share back).
-TravelDistances splitTravelDistance(const TravelCar& car) {
+// The rules take precedence in this order: entered business km; then, in a
+// part year up to 32 000 km, the pro-rata limits; then a total under
+// 18 000 km (all private); then one above 32 000 km (business at most
+// 14 000 km a year); then the deemed 18 000 km a year private. Deciding the
+// rule first lets the working show only the rule that gave the figures.
+TravelDistances splitTravelDistance(const TravelCar& car, const TravelSteps& steps) {
     const double days = car.PeriodDays;
     const double entered = car.BusinessKm;
     TravelDistances d;
-    d.TotalDistance = car.CloseKmReading - car.OpenKmReading;
+    d.TotalDistance = steps.of(key::TotalDistance)(car.CloseKmReading - car.OpenKmReading, [&] {
+        return "Close km reading " + km(car.CloseKmReading) + " less open km reading " + km(car.OpenKmReading);
+    });
     const double total = d.TotalDistance;
+    const auto restTotal = [&] {
+        steps.of(key::PrivateDistance)(total, "Total distance (above)");
+        d.PrivateDistance = steps.of(key::PrivateDistance)(total - d.BusinessDistance, [&] {
+            return "less the business distance " + km(d.BusinessDistance);
+        });
+    };
 
-    if (total > FullRateKmAYear) {
-        d.BusinessDistance = MaxBusinessKmAYear * days / YearDays;
-        d.PrivateDistance = floorToHundredths(total - d.BusinessDistance);
-        useEnteredBusinessKm(d, entered);
-    } else {
-        deemPrivateDistance(d, days);
-    }
-
-    if (total < DeemedPrivateKmAYear) {
-        d.BusinessDistance = 0;
-        d.PrivateDistance = total;
-        useEnteredBusinessKm(d, entered);
-    }
-
-    useEnteredBusinessKm(d, entered);
-
-    if (days < YearDays && total < FullRateKmAYear + 1) {
+    if (entered > 0) {
+        d.BusinessDistance = steps.of(key::BusinessDistance)(entered, "Business km entered (logbook)");
+        restTotal();
+    } else if (days < YearDays && total < FullRateKmAYear + 1) {
         const double limit = FullRateKmAYear * days / YearDays;
         if (total > limit) {
-            d.BusinessDistance = floorToHundredths(limit - DeemedPrivateKmAYear * days / YearDays);
-            d.PrivateDistance = total - d.BusinessDistance;
+            steps.of(key::BusinessDistance)(limit, [&] {
+                return "Part year: 32 000 km a year × " + dayCount(days) + " ÷ 365, which the total distance of " +
+                       km(total) + " exceeds";
+            });
+            d.BusinessDistance = steps.of(key::BusinessDistance)(
+                floorToHundredths(limit - DeemedPrivateKmAYear * days / YearDays), [&] {
+                    return "less 18 000 km a year × " + dayCount(days) +
+                           " ÷ 365, rounded down to hundredths of a km";
+                });
+            restTotal();
         } else {
-            deemPrivateDistance(d, days);
+            deemPrivateDistance(d, days, steps);
         }
+    } else if (total < DeemedPrivateKmAYear) {
+        d.BusinessDistance = steps.of(key::BusinessDistance)(0, [&] {
+            return "Total distance " + km(total) + " under 18 000 km: no business distance";
+        });
+        d.PrivateDistance = steps.of(key::PrivateDistance)(total, [&] {
+            return "Total distance " + km(total) + " under 18 000 km: all of it";
+        });
+    } else if (total > FullRateKmAYear) {
+        d.BusinessDistance = steps.of(key::BusinessDistance)(MaxBusinessKmAYear * days / YearDays, [&] {
+            return "Total distance " + km(total) + " above 32 000 km: 14 000 km a year × " + dayCount(days) +
+                   " ÷ 365";
+        });
+        steps.of(key::PrivateDistance)(total, "Total distance (above)");
+        d.PrivateDistance = steps.of(key::PrivateDistance)(floorToHundredths(total - d.BusinessDistance), [&] {
+            return "less the business distance " + km(d.BusinessDistance) + ", rounded down to hundredths of a km";
+        });
+    } else {
+        deemPrivateDistance(d, days, steps);
     }
-
-    useEnteredBusinessKm(d, entered);
     return d;
 }
 
@@ -103,80 +152,181 @@ void storeDistances(TravelResults& r, const TravelDistances& d) {
 
 }  // namespace
 
+namespace {
+
+// The band's values in words: "above R 40 000 up to R 80 000".
+std::string bandWords(const DeemedCostBand& band) {
+    const auto i = static_cast<std::size_t>(&band - DeemedCostTable.data());
+    if (i == 0) return "up to " + rands(band.upTo);
+    if (i + 1 == DeemedCostTable.size()) return "above " + rands(DeemedCostTable[i - 1].upTo);
+    return "above " + rands(DeemedCostTable[i - 1].upTo) + " up to " + rands(band.upTo);
+}
+
+// The figures only one of the two routines works out.
+using Figure = std::pair<const char*, double TravelResults::*>;
+constexpr Figure ActualOnly[] = {{key::TotalCosts, &TravelResults::TotalCosts},
+                                 {key::PrivateUse, &TravelResults::PrivateUse}};
+constexpr Figure DeemedOnly[] = {{key::FixedCost, &TravelResults::FixedCost},
+                                 {key::FixedCentsPerKm, &TravelResults::FixedCentsPerKm},
+                                 {key::TotalCentsPerKm, &TravelResults::TotalCentsPerKm}};
+
+double recordedCap(double deduction, double allowance, Steps steps) {
+    return steps(capToAllowance(deduction, allowance), [&] {
+        return allowance == 0 ? "No allowance entered: at most " + rands(NoAllowanceCap)
+                              : "At most the allowance received, " + rands(allowance);
+    });
+}
+
+}  // namespace
+
 TravelOutcome travelDeemedCalc(const TravelCar& slotCar, const TravelOptions& options,
-                               TravelResults previous) {
+                               TravelResults previous, const TravelSteps& steps) {
     TravelOutcome out{selectTravelCar(slotCar, options.slot), previous};
     const TravelCar& car = out.workingCar;
     TravelResults& r = out.results;
-    storeDistances(r, splitTravelDistance(car));
+    for (const auto& [k, member] : ActualOnly) steps.untouched(k)(r.*member, LeftWithoutRecords);
+    storeDistances(r, splitTravelDistance(car, steps));
 
     const DeemedCostBand& band = deemedCostLookup(car.VehicleValue);
-    r.FixedCost = band.fixedCost;
-    const double fuelPerKm = options.includeFuel ? band.fuelPerKm : 0;
-    const double maintenancePerKm = options.includeMaintenance ? band.maintenancePerKm : 0;
+    steps.of(key::FixedCost)(car.VehicleValue, "Original value of vehicle");
+    r.FixedCost = steps.of(key::FixedCost)(band.fixedCost, [&] {
+        return "The table's fixed cost a year for values " + bandWords(band);
+    });
 
-    double fixedPerKm = r.TotalDistance >= 1 ? r.FixedCost / r.TotalDistance : 0;
+    steps.of(key::FixedCentsPerKm)(r.FixedCost, "Fixed cost a year (above)");
+    double fixedPerKm = steps.of(key::FixedCentsPerKm)(
+        r.TotalDistance >= 1 ? r.FixedCost / r.TotalDistance : 0, [&] {
+            return r.TotalDistance >= 1 ? "÷ the total distance of " + km(r.TotalDistance)
+                                        : "Total distance " + km(r.TotalDistance) + " under 1 km: nothing a km";
+        });
     if (car.PeriodDays > 0 && car.PeriodDays < YearDays) {
-        fixedPerKm = fixedPerKm * car.PeriodDays / YearDays;
+        fixedPerKm = steps.of(key::FixedCentsPerKm)(fixedPerKm * car.PeriodDays / YearDays, [&] {
+            return "Part year: × " + dayCount(car.PeriodDays) + " ÷ 365";
+        });
     }
-
     // Fixed cost to the tenth of a cent, fuel as it stands, maintenance to the
     // hundredth of a cent (which also clears the noise of rate x 100).
-    fixedPerKm = intFloor(fixedPerKm * 1000) / 1000;
-    r.FixedCentsPerKm = fixedPerKm * 100;
-    r.FuelCentsPerKm = fuelPerKm * 100;
-    r.MaintenanceCentsPerKm = intFloor(maintenancePerKm * 100 * 100) / 100;
+    fixedPerKm = steps.of(key::FixedCentsPerKm)(intFloor(fixedPerKm * 1000) / 1000,
+                                                "Rounded down to a tenth of a cent (rands a km)");
+    r.FixedCentsPerKm = steps.of(key::FixedCentsPerKm)(fixedPerKm * 100, "In cents a km: × 100");
 
-    r.TotalCentsPerKm =
-        roundHalfEven(r.FixedCentsPerKm + r.FuelCentsPerKm + r.MaintenanceCentsPerKm, 1);
-    r.DeductionClaim = capToAllowance(r.BusinessDistance * r.TotalCentsPerKm / 100,
-                                      car.AllowanceReceived);
+    const double fuelPerKm = steps.of(key::FuelCentsPerKm)(
+        options.includeFuel ? band.fuelPerKm : 0,
+        options.includeFuel ? "The table's fuel cost for the band (rands a km)" : "Fuel costs not included");
+    r.FuelCentsPerKm = steps.of(key::FuelCentsPerKm)(fuelPerKm * 100, "In cents a km: × 100");
+    const double maintenancePerKm = steps.of(key::MaintenanceCentsPerKm)(
+        options.includeMaintenance ? band.maintenancePerKm : 0,
+        options.includeMaintenance ? "The table's maintenance cost for the band (rands a km)"
+                                   : "Maintenance costs not included");
+    r.MaintenanceCentsPerKm = steps.of(key::MaintenanceCentsPerKm)(
+        intFloor(maintenancePerKm * 100 * 100) / 100, "In cents a km: × 100, rounded down to a hundredth of a cent");
+
+    const Steps total = steps.of(key::TotalCentsPerKm);
+    total(r.FixedCentsPerKm, "Fixed cost cents/km (above)");
+    total(r.FuelCentsPerKm, "Fuel costs cents/km (above)");
+    total(r.MaintenanceCentsPerKm, "Maintenance costs cents/km (above)");
+    const double sum = total(r.FixedCentsPerKm + r.FuelCentsPerKm + r.MaintenanceCentsPerKm, "Their sum");
+    r.TotalCentsPerKm = total(roundHalfEven(sum, 1), "Rounded to one decimal (a half to the even digit)");
+
+    steps.of(key::DeductionClaim)(r.BusinessDistance, "Business distance (above), km");
+    const double claim = steps.of(key::DeductionClaim)(r.BusinessDistance * r.TotalCentsPerKm / 100, [&] {
+        return "× " + figure(r.TotalCentsPerKm, 1) + " cents a km ÷ 100";
+    });
+    r.DeductionClaim = recordedCap(claim, car.AllowanceReceived, steps.of(key::DeductionClaim));
     return out;
 }
 
 TravelOutcome travelActualCalc(const TravelCar& slotCar, const TravelOptions& options,
-                               TravelResults previous) {
+                               TravelResults previous, const TravelSteps& steps) {
     TravelOutcome out{selectTravelCar(slotCar, options.slot), previous};
     const TravelCar& car = out.workingCar;
     TravelResults& r = out.results;
-    r.TotalCosts = car.FuelOil + car.RepairsMaintenance + car.InsuranceLicence +
-                   car.OtherExpenses + car.WearAndTear + car.LeasePayments;
-    storeDistances(r, splitTravelDistance(car));
+    for (const auto& [k, member] : DeemedOnly) steps.untouched(k)(r.*member, LeftWithRecords);
+    r.TotalCosts = steps.of(key::TotalCosts)(
+        car.FuelOil + car.RepairsMaintenance + car.InsuranceLicence + car.OtherExpenses + car.WearAndTear +
+            car.LeasePayments,
+        [&] {
+            return "Fuel/oil " + rands(car.FuelOil) + " + repairs/maintenance " + rands(car.RepairsMaintenance) +
+                   " + insurance/licence " + rands(car.InsuranceLicence) + " + other expenses " +
+                   rands(car.OtherExpenses) + " + wear and tear " + rands(car.WearAndTear) +
+                   " + lease payments " + rands(car.LeasePayments);
+        });
+    storeDistances(r, splitTravelDistance(car, steps));
 
     if (car.CloseKmReading != 0 || car.OpenKmReading != 0 || car.BusinessKm != 0) {
-        r.DeductionClaim = car.CloseKmReading - car.OpenKmReading > 1
-                               ? r.TotalCosts * r.BusinessDistance / r.TotalDistance
-                               : 0;
+        steps.untouched(key::FuelCentsPerKm)(r.FuelCentsPerKm, LeftWithRecords);
+        steps.untouched(key::MaintenanceCentsPerKm)(r.MaintenanceCentsPerKm, LeftWithRecords);
+        const bool apart = car.CloseKmReading - car.OpenKmReading > 1;
+        steps.of(key::DeductionClaim)(r.TotalCosts, "Total costs (above)");
+        r.DeductionClaim = steps.of(key::DeductionClaim)(
+            apart ? r.TotalCosts * r.BusinessDistance / r.TotalDistance : 0, [&] {
+                return apart ? "× business distance " + km(r.BusinessDistance) + " ÷ total distance " +
+                                   km(r.TotalDistance)
+                             : std::string("The readings differ by 1 km or less: no business share");
+            });
         // The private use is what the uncapped share leaves, so a cap that
         // bites does not raise it.
-        r.PrivateUse = r.TotalCosts - r.DeductionClaim;
-        r.DeductionClaim = capToAllowance(r.DeductionClaim, car.AllowanceReceived);
+        steps.of(key::PrivateUse)(r.DeductionClaim, "The business share of the costs (above, before any cap)");
+        r.PrivateUse = steps.of(key::PrivateUse)(r.TotalCosts - r.DeductionClaim, [&] {
+            return "Total costs " + rands(r.TotalCosts) + " less that share";
+        });
+        r.DeductionClaim = recordedCap(r.DeductionClaim, car.AllowanceReceived, steps.of(key::DeductionClaim));
         return out;
     }
 
     // No readings at all: the private use is valued as a company car's.
     const double days = car.PeriodDays;
-    double privateUse = car.VehicleValue * 0.025 * 12 * days / YearDays;
+    steps.of(key::PrivateUse)(car.VehicleValue, "No km readings or business km: valued as a company car's use, "
+                                                "on the original value of vehicle");
+    double privateUse = steps.of(key::PrivateUse)(car.VehicleValue * 0.025 * 12 * days / YearDays, [&] {
+        return "× 2.5 % a month × 12 × " + dayCount(days) + " ÷ 365";
+    });
     if (car.VehicleValue > 0 && options.slot == AllowanceCarSlot) {
         if (options.includeFuel) {
-            privateUse -= 0.0022 * car.VehicleValue * days / YearDays * 12;
-            r.FuelCentsPerKm = 120;
+            privateUse = steps.of(key::PrivateUse)(privateUse - 0.0022 * car.VehicleValue * days / YearDays * 12,
+                                                   [&] {
+                                                       return "less 0.22 % a month for fuel: " +
+                                                              rands(car.VehicleValue) + " × 0.22 % × " +
+                                                              dayCount(days) + " ÷ 365 × 12";
+                                                   });
+            r.FuelCentsPerKm = steps.of(key::FuelCentsPerKm)(120, "Fuel included, valued without readings");
         } else {
-            r.FuelCentsPerKm = 0;
+            r.FuelCentsPerKm = steps.of(key::FuelCentsPerKm)(0, "Fuel costs not included");
         }
         if (options.includeMaintenance) {
-            privateUse -= 0.0018 * car.VehicleValue * days / YearDays * 12;
-            r.MaintenanceCentsPerKm = 85;
+            privateUse = steps.of(key::PrivateUse)(privateUse - 0.0018 * car.VehicleValue * days / YearDays * 12,
+                                                   [&] {
+                                                       return "less 0.18 % a month for maintenance: " +
+                                                              rands(car.VehicleValue) + " × 0.18 % × " +
+                                                              dayCount(days) + " ÷ 365 × 12";
+                                                   });
+            r.MaintenanceCentsPerKm =
+                steps.of(key::MaintenanceCentsPerKm)(85, "Maintenance included, valued without readings");
         } else {
-            r.MaintenanceCentsPerKm = 0;
+            r.MaintenanceCentsPerKm = steps.of(key::MaintenanceCentsPerKm)(0, "Maintenance costs not included");
         }
+    } else {
+        steps.untouched(key::FuelCentsPerKm)(r.FuelCentsPerKm, LeftWithRecords);
+        steps.untouched(key::MaintenanceCentsPerKm)(r.MaintenanceCentsPerKm, LeftWithRecords);
     }
-    r.PrivateUse = privateUse > r.TotalCosts ? 0 : privateUse;
-    r.DeductionClaim = r.TotalCosts - privateUse;
-    if (r.DeductionClaim < 0) r.DeductionClaim = 0;
+    const bool aboveCosts = privateUse > r.TotalCosts;
+    r.PrivateUse = steps.of(key::PrivateUse)(aboveCosts ? 0 : privateUse, [&] {
+        return (aboveCosts ? "More than the total costs of " : "Not more than the total costs of ") +
+               rands(r.TotalCosts) + (aboveCosts ? ": none" : ": as valued");
+    });
+    steps.of(key::DeductionClaim)(r.TotalCosts, "Total costs (above)");
+    r.DeductionClaim = steps.of(key::DeductionClaim)(r.TotalCosts - privateUse, [&] {
+        return "less the private use as valued, " + rands(privateUse);
+    });
+    if (r.DeductionClaim < 0) r.DeductionClaim = steps.of(key::DeductionClaim)(0, "Below 0: none");
     // Unlike the readings branch, no allowance means no cap at all here.
-    if (car.AllowanceReceived != 0 && r.DeductionClaim > car.AllowanceReceived) {
-        r.DeductionClaim = car.AllowanceReceived;
+    if (car.AllowanceReceived != 0) {
+        const double allowance = car.AllowanceReceived;
+        r.DeductionClaim = steps.of(key::DeductionClaim)(r.DeductionClaim > allowance ? allowance : r.DeductionClaim,
+                                                         [&] {
+                                                             return "At most the allowance received, " +
+                                                                    rands(allowance);
+                                                         });
     }
     return out;
 }

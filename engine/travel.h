@@ -12,6 +12,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "working.h"
+
 namespace nettar {
 
 // Slot 1 is the travel allowance window's car, slot 3 the car comparison
@@ -88,6 +90,59 @@ struct TravelOutcome {
     TravelResults results;
 };
 
+// The keys the routines below record their steps under: the travel allowance
+// window's results.
+namespace travelkey {
+inline constexpr const char* TotalDistance = "total_distance";
+inline constexpr const char* BusinessDistance = "business_distance";
+inline constexpr const char* PrivateDistance = "private_distance";
+inline constexpr const char* FixedCost = "fixed_cost";
+inline constexpr const char* FixedCentsPerKm = "fixed_cents_per_km";
+inline constexpr const char* FuelCentsPerKm = "fuel_cents_per_km";
+inline constexpr const char* MaintenanceCentsPerKm = "maintenance_cents_per_km";
+inline constexpr const char* TotalCentsPerKm = "total_cents_per_km";
+inline constexpr const char* TotalCosts = "total_costs";
+inline constexpr const char* PrivateUse = "private_use";
+inline constexpr const char* DeductionClaim = "deduction_claim";
+}  // namespace travelkey
+
+// Each figure of TravelResults under the key of its steps.
+struct TravelFigure {
+    const char* key;
+    double TravelResults::*member;
+};
+inline constexpr TravelFigure TravelFigures[] = {
+    {travelkey::TotalDistance, &TravelResults::TotalDistance},
+    {travelkey::BusinessDistance, &TravelResults::BusinessDistance},
+    {travelkey::PrivateDistance, &TravelResults::PrivateDistance},
+    {travelkey::FixedCost, &TravelResults::FixedCost},
+    {travelkey::FixedCentsPerKm, &TravelResults::FixedCentsPerKm},
+    {travelkey::FuelCentsPerKm, &TravelResults::FuelCentsPerKm},
+    {travelkey::MaintenanceCentsPerKm, &TravelResults::MaintenanceCentsPerKm},
+    {travelkey::TotalCentsPerKm, &TravelResults::TotalCentsPerKm},
+    {travelkey::TotalCosts, &TravelResults::TotalCosts},
+    {travelkey::PrivateUse, &TravelResults::PrivateUse},
+    {travelkey::DeductionClaim, &TravelResults::DeductionClaim},
+};
+
+// Where the routines below record their steps. By default each figure goes
+// under its own key (travelkey), and a figure a routine leaves as the earlier
+// call left it says so. A caller that shows only the deduction gathers the
+// figures worked out in its one section `gatherIn`, in the order worked, and
+// leaves the untouched ones out.
+struct TravelSteps {
+    TravelSteps() = default;
+    TravelSteps(Steps s, const char* gather = nullptr) : steps(s), gatherIn(gather) {}  // NOLINT: steps go somewhere
+
+    // The steps of figure `key`; select it before each step, as figures interleave.
+    Steps of(const char* key) const;
+    // The steps of a figure the routine does not work out (none when gathered).
+    Steps untouched(const char* key) const;
+
+    Steps steps;
+    const char* gatherIn = nullptr;
+};
+
 // The working copy of a slot's car.
 TravelCar selectTravelCar(const TravelCar& slotCar, int slot);
 
@@ -103,7 +158,7 @@ struct TravelDistances {
 // year under 18 000 km is all private. Only the deemed private distance, the
 // private rest above 32 000 km and the part-year business distance are
 // rounded down to hundredths.
-TravelDistances splitTravelDistance(const TravelCar& workingCar);
+TravelDistances splitTravelDistance(const TravelCar& workingCar, const TravelSteps& steps = {});
 
 // One row of the deemed-cost table: the band of vehicle values above the
 // previous row's upTo and not above its own.
@@ -147,7 +202,7 @@ double capToAllowance(double deduction, double allowance);
 //   TotalCentsPerKm = their sum rounded to one decimal, half to even;
 //   DeductionClaim = business km x TotalCentsPerKm / 100, unrounded, capped.
 TravelOutcome travelDeemedCalc(const TravelCar& slotCar, const TravelOptions& options,
-                               TravelResults previous);
+                               TravelResults previous, const TravelSteps& steps = {});
 
 // The deduction from the actual costs when accurate records are kept
 // (TravelActualCalc). Writes the distances, TotalCosts, PrivateUse and
@@ -161,6 +216,6 @@ TravelOutcome travelDeemedCalc(const TravelCar& slotCar, const TravelOptions& op
 // the costs; the deduction is the costs less it, at least 0, capped only by a
 // non-zero allowance. Nothing is rounded beyond the distance split.
 TravelOutcome travelActualCalc(const TravelCar& slotCar, const TravelOptions& options,
-                               TravelResults previous);
+                               TravelResults previous, const TravelSteps& steps = {});
 
 }  // namespace nettar

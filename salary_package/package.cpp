@@ -1,5 +1,7 @@
 #include "package.h"
 
+#include <string>
+
 #include "engine/scale.h"
 #include "engine/taxyear.h"
 
@@ -9,44 +11,133 @@ namespace {
 
 double floor0(double x) { return x < 0 ? 0.0 : x; }
 
+// "a month" or "for the year", for the figures of the period.
+const char* periodWords(PackagePeriod period) { return period == PackagePeriod::Month ? "a month" : "for the year"; }
+
 // Rule R4: limits A, B and C and the R/A used. `nrfi` is N.
-void raRule(const PackageTerms& t, double nrfi, PackageFigures& f) {
-    double limitB = 0;
-    if (t.period == PackagePeriod::Month) {
-        f.raLimitA = (3500 - 12 * f.employeePension) / 12;
-        limitB = 1750.0 / 12;
-    } else {
-        f.raLimitA = 3500 - f.employeePension;
-        limitB = 1750;
-    }
-    f.nrfi = nrfi;
-    f.raLimitC = 0.15 * nrfi;
+void raRule(const PackageTerms& t, double nrfi, PackageFigures& f, Steps steps) {
+    const bool month = t.period == PackagePeriod::Month;
+    steps.result("ra_limit_a");
+    steps(f.employeePension, "Pension deducted");
+    if (month)
+        f.raLimitA = steps((3500 - 12 * f.employeePension) / 12, [&] {
+            return "(R 3 500 − 12 × pension " + rands(f.employeePension) + ") ÷ 12";
+        });
+    else
+        f.raLimitA = steps(3500 - f.employeePension,
+                           [&] { return "R 3 500 − pension " + rands(f.employeePension); });
+
+    steps.result("ra_limit_c");
+    f.nrfi = steps(nrfi, "Non-retirement funding income");
+    f.raLimitC = steps(0.15 * nrfi, [&] { return "15 % of " + rands(nrfi); });
+
+    steps.result("ra_used");
+    const double limitB = month ? steps(1750.0 / 12, "Limit B: R 1 750 ÷ 12") : steps(1750, "Limit B: R 1 750");
     double maximum = f.raLimitA;
     if (limitB > maximum) maximum = limitB;
     if (f.raLimitC > maximum) maximum = f.raLimitC;
-    if (t.raDirective == RaDirectiveYes) f.raUsed = t.raEntered;
-    else f.raUsed = t.raEntered <= maximum ? t.raEntered : maximum;
+    maximum = steps(maximum, [&] {
+        return "The largest of limit A " + rands(f.raLimitA) + ", limit B " + rands(limitB) + " and limit C " +
+               rands(f.raLimitC);
+    });
+    const double entered = steps(t.raEntered, "R/A deduction entered");
+    if (t.raDirective == RaDirectiveYes)
+        f.raUsed = steps(entered, "With a directive the R/A entered is used in full");
+    else
+        f.raUsed = steps(entered <= maximum ? entered : maximum, [&] {
+            return "The R/A entered " + rands(entered) + ", at most the largest limit " + rands(maximum);
+        });
 }
 
-// Rule R5 on the pension base.
-void fundRule(const SetupRecord& s, double base, PackageFigures& f) {
-    f.employeePension = base * s.PensionCont / 100;
-    f.employerPension = base * s.EmployerPenCont / 100;
-    f.employeeProvident = base * s.ProvCont / 100;
-    f.employerProvident = base * s.EmployerProvCont / 100;
+// Rule R5 on the pension base, described by `baseWords`.
+void fundRule(const SetupRecord& s, double base, const std::string& baseWords, PackageFigures& f, Steps steps) {
+    auto contribution = [&](const char* key, double percentage, bool first) {
+        steps.result(key);
+        // the first contribution says how the base is made; the others restate it
+        if (first) steps(base, [&] { return "Pension base: " + baseWords; });
+        else steps(base, "Pension base");
+        return steps(base * percentage / 100, [&] { return rands(base) + " × " + percent(percentage); });
+    };
+    f.employeePension = contribution("employee_pension", s.PensionCont, true);
+    f.employerPension = contribution("employer_pension", s.EmployerPenCont, false);
+    f.employeeProvident = contribution("employee_provident", s.ProvCont, false);
+    f.employerProvident = contribution("employer_provident", s.EmployerProvCont, false);
+}
+
+// Below 65: `base` plus the taxable medical benefit, and plus the employee's
+// medical aid contributions where the rule adds them.
+double withMedical(const PackageTerms& t, double base, bool addMedicalAid, Steps steps) {
+    return steps(addMedicalAid ? base + t.medical.taxable + t.medicalAid : base + t.medical.taxable, [&] {
+        return rands(base) + " + taxable medical benefit " + rands(t.medical.taxable) +
+               (addMedicalAid ? " + medical aid contributions " + rands(t.medicalAid) : std::string()) +
+               " (under 65)";
+    });
+}
+
+// The UIF base: the taxable pay, and below 65 the medical figures.
+double uifBase(const PackageTerms& t, double pay, bool addMedicalAid, Steps steps) {
+    steps.result("uif_employee");
+    double base = steps(pay, "UIF base: the taxable pay");
+    if (!t.senior) base = withMedical(t, base, addMedicalAid, steps);
+    return base;
 }
 
 // Rules R6 and R7 on the UIF base (already in f.uifBase).
-void uifAndLevy(const PackageTerms& t, PackageFigures& f) {
+void uifAndLevy(const PackageTerms& t, PackageFigures& f, Steps steps) {
     const SetupRecord& s = t.settings;
     const double limit = t.period == PackagePeriod::Month ? s.UIFLimit : s.UIFLimit * 12;
-    const double capped = f.uifBase > limit ? limit : f.uifBase;
-    f.uifEmployee = capped * s.EmployeeUIF / 100;
-    f.uifEmployer = capped * s.EmployerUIF / 100;
-    f.skillsLevy = (f.uifBase - (f.employeePension + f.raUsed)) * s.SkillLevy / 100;
+    auto ceilingWords = [&] {
+        return "Up to the UIF ceiling " + rands(limit) + " " + periodWords(t.period) + ": of " + rands(f.uifBase);
+    };
+    steps.result("uif_employee");
+    const double capped = steps(f.uifBase > limit ? limit : f.uifBase, ceilingWords);
+    f.uifEmployee =
+        steps(capped * s.EmployeeUIF / 100, [&] { return rands(capped) + " × " + percent(s.EmployeeUIF); });
+
+    steps.result("uif_employer");
+    steps(f.uifBase, "UIF base");
+    steps(capped, ceilingWords);
+    f.uifEmployer =
+        steps(capped * s.EmployerUIF / 100, [&] { return rands(capped) + " × " + percent(s.EmployerUIF); });
+
+    steps.result("skills_levy");
+    steps(f.uifBase, "UIF base");
+    const double levyBase = steps(f.uifBase - (f.employeePension + f.raUsed), [&] {
+        return sumWords({{'+', "", f.uifBase}, {'-', "pension", f.employeePension}, {'-', "R/A", f.raUsed}});
+    });
+    f.skillsLevy = steps(levyBase * s.SkillLevy / 100, [&] { return rands(levyBase) + " × " + percent(s.SkillLevy); });
+}
+
+// The taxable income of the period from the taxable pay, and its tax.
+void taxRule(const PackageTerms& t, double pay, bool addMedicalAid, PackageFigures& f, ScaleRunCounter* counter,
+             Steps steps) {
+    steps.result("tax");
+    double income = steps(pay - f.employeePension - f.raUsed - t.medicalDeductions, [&] {
+        return "Taxable income: " + sumWords({{'+', "taxable pay", pay},
+                                              {'-', "pension", f.employeePension},
+                                              {'-', "R/A", f.raUsed},
+                                              {'-', "medical deductions", t.medicalDeductions}});
+    });
+    if (!t.senior) income = withMedical(t, income, addMedicalAid, steps);
+    f.taxableIncome = income;
+    f.tax = periodTax(income, t.rebate, t.period, counter, steps);
 }
 
 }  // namespace
+
+std::string sumWords(std::initializer_list<SumTerm> terms) {
+    std::string words;
+    bool first = true;
+    for (const SumTerm& term : terms) {
+        if (!first && term.amount == 0) continue;
+        if (!first) words += term.sign == '-' ? " − " : " + ";
+        else if (term.sign == '-') words += "− ";
+        if (*term.words) words += std::string(term.words) + " ";
+        words += rands(term.amount);
+        first = false;
+    }
+    return words;
+}
 
 double PackageInput::otherExpenses() const {
     double sum = 0;
@@ -54,27 +145,41 @@ double PackageInput::otherExpenses() const {
     return sum;
 }
 
-double carBenefit(double carValue, PackagePeriod period) {
-    const double month = 0.025 * carValue;
-    return period == PackagePeriod::Month ? month : month * 12;
+double carBenefit(double carValue, PackagePeriod period, Steps steps) {
+    const double month =
+        steps(0.025 * carValue, [&] { return "Company car benefit: 2.5 % of the car's value " + rands(carValue); });
+    if (period == PackagePeriod::Month) return month;
+    return steps(month * 12, [&] { return "For the year: " + rands(month) + " × 12"; });
 }
 
-double medicalCap(std::int16_t principalMembers, std::int16_t additionalBeneficiaries, PackagePeriod period) {
-    const double month = 570.0 * principalMembers + 345.0 * additionalBeneficiaries;
-    return period == PackagePeriod::Month ? month : month * 12;
+double medicalCap(std::int16_t principalMembers, std::int16_t additionalBeneficiaries, PackagePeriod period,
+                  Steps steps) {
+    const double month = steps(570.0 * principalMembers + 345.0 * additionalBeneficiaries, [&] {
+        return "Medical cap: R 570 × " + figure(principalMembers, 0) + " principal member(s) + R 345 × " +
+               figure(additionalBeneficiaries, 0) + " additional beneficiaries, a month";
+    });
+    if (period == PackagePeriod::Month) return month;
+    return steps(month * 12, [&] { return "For the year: " + rands(month) + " × 12"; });
 }
 
-MedicalSplit medicalSplit(double employer, double cap, PackageDirection direction) {
+MedicalSplit medicalSplit(double employer, double cap, PackageDirection direction, Steps steps) {
     MedicalSplit m;
-    if (employer >= cap) {
-        m.taxable = employer - cap;
-        m.taxFree = cap;
-    } else if (employer > 0 && cap > 0) {
-        m.taxFree = employer;
-    }
+    const bool over = employer >= cap;
+    steps.result("taxable_medical");
+    steps(employer, "Employer's medical aid contributions");
+    m.taxable = over ? steps(employer - cap, [&] { return rands(employer) + " − the cap " + rands(cap); })
+                     : steps(0.0, [&] { return "Under the cap " + rands(cap) + ": none is taxable"; });
+
+    steps.result("tax_free_medical");
+    steps(cap, "Medical cap");
+    if (over) m.taxFree = steps(cap, "The contributions reach the cap: the cap is tax-free");
+    else if (employer > 0 && cap > 0)
+        m.taxFree = steps(employer, [&] { return "Under the cap: all the contributions " + rands(employer); });
+    else m.taxFree = steps(0.0, "No contributions or no cap: nothing");
+
     // The forward package counts the whole employer contribution in N when it
     // is under the cap; the gross-up counts only its taxable part.
-    if (direction == PackageDirection::GrossUp || employer >= cap) m.forLimitC = m.taxable;
+    if (direction == PackageDirection::GrossUp || over) m.forLimitC = m.taxable;
     else m.forLimitC = m.taxFree;
     return m;
 }
@@ -83,24 +188,37 @@ bool hasFundContributions(const SetupRecord& s) {
     return s.PensionCont > 0 || s.EmployerPenCont > 0 || s.ProvCont > 0 || s.EmployerProvCont > 0;
 }
 
-double periodTax(double taxableIncome, double rebate, PackagePeriod period, ScaleRunCounter* counter) {
+double periodTax(double taxableIncome, double rebate, PackagePeriod period, ScaleRunCounter* counter, Steps steps) {
     if (counter) ++counter->runs;
     const bool month = period == PackagePeriod::Month;
-    const double annual = floor0(month ? 12 * taxableIncome : taxableIncome);
-    const double tax = floor0(scaleTax(annual) - rebate);
-    return month ? tax / 12 : tax;
+    double annual = taxableIncome;
+    if (month)
+        annual = steps(floor0(12 * taxableIncome), [&] {
+            return "The month's taxable income made annual: " + rands(taxableIncome) + " × 12" +
+                   (12 * taxableIncome < 0 ? ", below 0 taken as 0" : "");
+        });
+    else if (taxableIncome < 0)
+        annual = steps(floor0(taxableIncome), "Taxable income below 0 taken as 0");
+    const double scale = scaleTax(annual, steps);
+    const double tax = steps(floor0(scale - rebate), [&] {
+        return rands(scale) + " − the rebate " + rands(rebate) + (scale - rebate < 0 ? ", below 0 taken as 0" : "");
+    });
+    return month ? steps(tax / 12, [&] { return "The month's share: " + rands(tax) + " ÷ 12"; }) : tax;
 }
 
 PackageTerms packageTerms(const PackageInput& in, const SetupRecord& settings, PackagePeriod period,
-                          PackageDirection direction) {
+                          PackageDirection direction, Steps steps) {
     PackageTerms t;
     t.period = period;
     t.settings = settings;
     t.senior = isSenior(in.age);
-    t.rebate = rebateForAge(in.age);
-    t.carBenefit = carBenefit(in.carValue, period);
+    steps.result("tax");
+    t.carBenefit = carBenefit(in.carValue, period, steps);
+    t.rebate = rebateForAge(in.age, steps);
+    steps.result("taxable_medical");
     t.medical = medicalSplit(in.employerMedicalAid,
-                             medicalCap(in.principalMembers, in.additionalBeneficiaries, period), direction);
+                             medicalCap(in.principalMembers, in.additionalBeneficiaries, period, steps), direction,
+                             steps);
     t.travelAllowance = in.travelAllowance;
     t.otherFringeBenefits = in.otherFringeBenefits;
     if (direction == PackageDirection::GrossUp) t.otherExpenses = in.otherExpenses();
@@ -112,49 +230,95 @@ PackageTerms packageTerms(const PackageInput& in, const SetupRecord& settings, P
     return t;
 }
 
-PackageFigures grossUpPass(const PackageTerms& t, double cash, ScaleRunCounter* counter) {
+PackageFigures grossUpPass(const PackageTerms& t, double cash, ScaleRunCounter* counter, Steps steps) {
     PackageFigures f;
     f.cashSalary = cash;
-    fundRule(t.settings, cash, f);
+    fundRule(t.settings, cash, steps.kept() ? "the cash salary" : std::string(), f, steps);
 
-    double nrfi = t.carBenefit + t.medical.forLimitC + t.travelAllowance + t.otherFringeBenefits + t.otherExpenses;
-    if (!hasFundContributions(t.settings)) nrfi = nrfi + cash;
-    raRule(t, nrfi, f);
+    steps.result("nrfi");
+    const auto nrfiWords = [&] {
+        return sumWords({{'+', "car benefit", t.carBenefit},
+                         {'+', "taxable medical benefit", t.medical.forLimitC},
+                         {'+', "travel allowance", t.travelAllowance},
+                         {'+', "other fringe benefits", t.otherFringeBenefits},
+                         {'+', "other expenses", t.otherExpenses}});
+    };
+    double nrfi = steps(
+        t.carBenefit + t.medical.forLimitC + t.travelAllowance + t.otherFringeBenefits + t.otherExpenses, nrfiWords);
+    if (!hasFundContributions(t.settings))
+        nrfi = steps(nrfi + cash, [&] {
+            return rands(nrfi) + " + the cash salary " + rands(cash) + " (no fund contributions)";
+        });
+    raRule(t, nrfi, f, steps);
 
-    const double pay = t.carBenefit + cash + TaxableTravelShare * t.travelAllowance + t.otherFringeBenefits +
-                       t.otherExpenses;
-    f.taxableIncome = pay - f.employeePension - f.raUsed - t.medicalDeductions;
-    f.uifBase = pay;
-    if (!t.senior) {
-        f.taxableIncome = f.taxableIncome + t.medical.taxable + t.medicalAid;
-        f.uifBase = f.uifBase + t.medical.taxable + t.medicalAid;
-    }
-    f.tax = periodTax(f.taxableIncome, t.rebate, t.period, counter);
-    uifAndLevy(t, f);
-    f.netPay = cash + t.travelAllowance - f.employeePension - t.medicalDeductions - f.tax - f.uifEmployee -
-               f.employeeProvident;
+    steps.result("tax");
+    const auto payWords = [&] {
+        return "Taxable pay: " + sumWords({{'+', "cash salary", cash},
+                                           {'+', "car benefit", t.carBenefit},
+                                           {'+', "taxable part of the travel allowance",
+                                            TaxableTravelShare * t.travelAllowance},
+                                           {'+', "other fringe benefits", t.otherFringeBenefits},
+                                           {'+', "other expenses", t.otherExpenses}});
+    };
+    const double pay = steps(
+        t.carBenefit + cash + TaxableTravelShare * t.travelAllowance + t.otherFringeBenefits + t.otherExpenses,
+        payWords);
+    taxRule(t, pay, true, f, counter, steps);
+    f.uifBase = uifBase(t, pay, true, steps);
+    uifAndLevy(t, f, steps);
+
+    steps.result("cash_salary");
+    f.netPay = steps(cash + t.travelAllowance - f.employeePension - t.medicalDeductions - f.tax - f.uifEmployee -
+                         f.employeeProvident,
+                     [&] {
+                         return "Net pay: " + sumWords({{'+', "cash salary", cash},
+                                                        {'+', "travel allowance", t.travelAllowance},
+                                                        {'-', "pension", f.employeePension},
+                                                        {'-', "medical deductions", t.medicalDeductions},
+                                                        {'-', "tax", f.tax},
+                                                        {'-', "UIF", f.uifEmployee},
+                                                        {'-', "provident fund", f.employeeProvident}});
+                     });
     return f;
 }
 
-PackageFigures forwardPass(const PackageTerms& t, double total, ScaleRunCounter* counter) {
+PackageFigures forwardPass(const PackageTerms& t, double total, ScaleRunCounter* counter, Steps steps) {
     PackageFigures f;
     const double employer = t.employerMedicalAid;
-    fundRule(t.settings, total - t.travelAllowance - t.otherFringeBenefits - employer, f);
+    fundRule(t.settings, total - t.travelAllowance - t.otherFringeBenefits - employer,
+             steps.kept() ? sumWords({{'+', "total package", total},
+                                      {'-', "travel allowance", t.travelAllowance},
+                                      {'-', "other fringe benefits", t.otherFringeBenefits},
+                                      {'-', "employer's medical aid", employer}})
+                          : std::string(),
+             f, steps);
 
-    const double nrfi = hasFundContributions(t.settings)
-                            ? t.carBenefit + t.travelAllowance + t.otherFringeBenefits + t.medical.forLimitC
-                            : total;
-    raRule(t, nrfi, f);
+    steps.result("nrfi");
+    const double nrfi =
+        hasFundContributions(t.settings)
+            ? steps(t.carBenefit + t.travelAllowance + t.otherFringeBenefits + t.medical.forLimitC,
+                    [&] {
+                        return sumWords({{'+', "car benefit", t.carBenefit},
+                                         {'+', "travel allowance", t.travelAllowance},
+                                         {'+', "other fringe benefits", t.otherFringeBenefits},
+                                         {'+', "medical aid", t.medical.forLimitC}});
+                    })
+            : steps(total, "No fund contributions: the total package");
+    raRule(t, nrfi, f, steps);
 
-    const double pay = total - t.travelAllowance - employer + TaxableTravelShare * t.travelAllowance + t.carBenefit;
-    f.taxableIncome = pay - f.employeePension - f.raUsed - t.medicalDeductions;
-    f.uifBase = pay;
-    if (!t.senior) {
-        f.taxableIncome = f.taxableIncome + t.medical.taxable;
-        f.uifBase = f.uifBase + t.medical.taxable;
-    }
-    f.tax = periodTax(f.taxableIncome, t.rebate, t.period, counter);
-    uifAndLevy(t, f);
+    steps.result("tax");
+    const double pay =
+        steps(total - t.travelAllowance - employer + TaxableTravelShare * t.travelAllowance + t.carBenefit, [&] {
+            return "Taxable pay: " + sumWords({{'+', "total package", total},
+                                               {'-', "travel allowance", t.travelAllowance},
+                                               {'-', "employer's medical aid", employer},
+                                               {'+', "taxable part of the travel allowance",
+                                                TaxableTravelShare * t.travelAllowance},
+                                               {'+', "car benefit", t.carBenefit}});
+        });
+    taxRule(t, pay, false, f, counter, steps);
+    f.uifBase = uifBase(t, pay, false, steps);
+    uifAndLevy(t, f, steps);
     return f;
 }
 

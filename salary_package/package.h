@@ -7,9 +7,11 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 #include "engine/setup.h"
+#include "engine/working.h"
 
 namespace nettar {
 
@@ -114,27 +116,52 @@ struct PackageTerms {
 };
 
 // ------------------------------------------------------------------ the rules
+//
+// Each rule takes the place its steps go (`steps`, nothing kept by default).
+// A rule that gives a result of the window starts that result's steps itself;
+// carBenefit, medicalCap and periodTax add theirs to the result the caller
+// has started.
 
 // The company car benefit of the period: 2.5 % of the car's value a month.
-double carBenefit(double carValue, PackagePeriod period);
+double carBenefit(double carValue, PackagePeriod period, Steps steps = {});
 // The monthly cap of 570 per principal member and 345 per additional
 // beneficiary, times 12 for a year; worked out in doubles.
-double medicalCap(std::int16_t principalMembers, std::int16_t additionalBeneficiaries, PackagePeriod period);
-MedicalSplit medicalSplit(double employerMedicalAid, double cap, PackageDirection direction);
+double medicalCap(std::int16_t principalMembers, std::int16_t additionalBeneficiaries, PackagePeriod period,
+                  Steps steps = {});
+// Keeps the steps of the taxable medical benefit and the tax-free amount.
+MedicalSplit medicalSplit(double employerMedicalAid, double cap, PackageDirection direction, Steps steps = {});
 // True when any of the four fund percentages is above 0.
 bool hasFundContributions(const SetupRecord& settings);
 // The tax of the period on the period's taxable income: made annual, floored
 // at 0, taxed by the scale, less the rebate, floored at 0, made the period's.
-double periodTax(double taxableIncome, double rebate, PackagePeriod period, ScaleRunCounter* counter = nullptr);
+double periodTax(double taxableIncome, double rebate, PackagePeriod period, ScaleRunCounter* counter = nullptr,
+                 Steps steps = {});
 
 // The terms of a calculation of `input`; the caller has made the checks and
-// applied the age rule to the medical deductions.
+// applied the age rule to the medical deductions. Keeps the steps of the
+// medical split and the first steps of the tax (the car benefit, the rebate).
 PackageTerms packageTerms(const PackageInput& input, const SetupRecord& settings, PackagePeriod period,
-                          PackageDirection direction);
+                          PackageDirection direction, Steps steps = {});
 
-// One gross-up pass at a whole-rand cash salary.
-PackageFigures grossUpPass(const PackageTerms& terms, double cashSalary, ScaleRunCounter* counter = nullptr);
+// One gross-up pass at a whole-rand cash salary. Its steps end the working
+// of every figure of the pass; the net pay is kept under the cash salary.
+PackageFigures grossUpPass(const PackageTerms& terms, double cashSalary, ScaleRunCounter* counter = nullptr,
+                           Steps steps = {});
 // The one pass of a forward package of `totalPackage`.
-PackageFigures forwardPass(const PackageTerms& terms, double totalPackage, ScaleRunCounter* counter = nullptr);
+PackageFigures forwardPass(const PackageTerms& terms, double totalPackage, ScaleRunCounter* counter = nullptr,
+                           Steps steps = {});
+
+// ------------------------------------------------------------ the working
+
+// One figure of a sum as it went in: its sign ('+' or '-'), its words and
+// its amount.
+struct SumTerm {
+    char sign;
+    const char* words;
+    double amount;
+};
+// The words of a sum, "cash salary R 9 000.00 + car benefit R 5 000.00 −
+// pension R 675.00"; the terms of 0 after the first are left out.
+std::string sumWords(std::initializer_list<SumTerm> terms);
 
 }  // namespace nettar

@@ -167,8 +167,17 @@ std::optional<CheckFailure> SalaryPackage::calculate() {
     const PackageWindowInfo& w = info();
     const bool grossUp = w.direction == PackageDirection::GrossUp;
 
+    working.clear();
+    const Steps steps(&working);
+
     if (input.amount == 0) {
-        result.failed = true;
+        for (const ResultField<SalaryPackage>& row : packageResults<SalaryPackage>(w.direction)) {
+            steps.result(row.info.key);
+            if (std::string_view(row.info.key) == "failed") continue;
+            steps(0.0, [&] { return std::string(w.amountLabel) + " is 0: not worked out"; });
+        }
+        steps.result("failed");
+        result.failed = steps(1.0, [&] { return std::string(w.amountLabel) + " is 0: the calculation stops"; }) != 0;
         return std::nullopt;
     }
     const double otherExpenses = input.otherExpenses();
@@ -182,46 +191,113 @@ std::optional<CheckFailure> SalaryPackage::calculate() {
         changed_.push_back("medical_deductions");
     }
 
-    const PackageTerms terms = packageTerms(input, settings, w.period, w.direction);
+    const PackageTerms terms = packageTerms(input, settings, w.period, w.direction, steps);
     if (grossUp) {
         const std::optional<PackageFigures> found = cashSalarySearch(terms, input.amount);
         if (!found) {
             result.failed = true;
             return CheckFailure{"", unreachableMessage(), "amount", CheckFailure::Focus::Field, false};
         }
-        result.figures = *found;
+        // The search keeps no steps: the pass it stopped at is made once more
+        // to keep them, and gives the same figures.
+        result.figures = grossUpPass(terms, found->cashSalary, nullptr, steps);
+        steps.result("cash_salary");
+        steps(input.amount, w.amountLabel);
+        steps(result.figures.cashSalary,
+              "The cash salary found: the first whole rand, counting from R 1, whose net pay is more than that");
     } else {
-        result.figures = forwardPass(terms, input.amount);
+        result.figures = forwardPass(terms, input.amount, nullptr, steps);
     }
     result.medical = terms.medical;
     const PackageFigures& f = result.figures;
     input.raDeduction = f.raUsed;
     changed_.push_back("ra_deduction");
 
-    // The gross salary and the take-home pay add up the fields as they show
-    // their values; the other expenses are the unrounded sum.
-    const double amountShown = shownValue(input.amount);
-    if (grossUp)
-        result.grossSalary = amountShown + shownValue(f.employeePension) + shownValue(input.medicalDeductions) +
-                             shownValue(f.uifEmployee) + shownValue(f.tax) + otherExpenses +
-                             shownValue(f.employeeProvident) + shownValue(input.medicalAid);
-    else
-        result.grossSalary = amountShown - shownValue(input.medicalAid) - shownValue(input.otherFringeBenefits) -
-                             shownValue(f.employeePension) - shownValue(f.employeeProvident) -
-                             shownValue(input.medicalDeductions) - shownValue(f.uifEmployee) - shownValue(f.tax) -
-                             shownValue(input.employerMedicalAid);
+    // The gross salary, the take-home pay and the total cost add up the
+    // fields as they show their values; the other expenses are the unrounded sum.
+    const double pension = shownValue(f.employeePension), provident = shownValue(f.employeeProvident),
+                 uif = shownValue(f.uifEmployee), tax = shownValue(f.tax),
+                 medicalDeductions = shownValue(input.medicalDeductions), medicalAid = shownValue(input.medicalAid),
+                 employerMedicalAid = shownValue(input.employerMedicalAid),
+                 employerPension = shownValue(f.employerPension), employerProvident = shownValue(f.employerProvident),
+                 employerUif = shownValue(f.uifEmployer), skillsLevy = shownValue(f.skillsLevy),
+                 carCost = shownValue(input.carCost);
+    const auto asShown = [&] { return std::string(w.amountLabel) + ", as shown"; };
+
+    steps.result(grossUp ? "gross_salary" : "take_home");
+    const double amountShown = steps(shownValue(input.amount), asShown);
+    if (grossUp) {
+        const auto words = [&] {
+            return sumWords({{'+', "", amountShown},
+                             {'+', "pension", pension},
+                             {'+', "medical deductions", medicalDeductions},
+                             {'+', "UIF", uif},
+                             {'+', "tax", tax},
+                             {'+', "other expenses", otherExpenses},
+                             {'+', "provident fund", provident},
+                             {'+', "medical aid", medicalAid}});
+        };
+        result.grossSalary = steps(amountShown + pension + medicalDeductions + uif + tax + otherExpenses + provident +
+                                       medicalAid,
+                                   words);
+    } else {
+        const double fringeShown = shownValue(input.otherFringeBenefits);
+        const auto words = [&] {
+            return sumWords({{'+', "", amountShown},
+                             {'-', "medical aid", medicalAid},
+                             {'-', "other fringe benefits", fringeShown},
+                             {'-', "pension", pension},
+                             {'-', "provident fund", provident},
+                             {'-', "medical deductions", medicalDeductions},
+                             {'-', "UIF", uif},
+                             {'-', "tax", tax},
+                             {'-', "employer's medical aid", employerMedicalAid}});
+        };
+        result.grossSalary = steps(amountShown - medicalAid - fringeShown - pension - provident - medicalDeductions -
+                                       uif - tax - employerMedicalAid,
+                                   words);
+    }
 
     // The once-off note: a company car whose cost the company does not carry
     // per period costs its value once.
-    if (input.carValue > 0 && input.carCost == 0) result.onceOff = input.carValue;
-
-    if (grossUp)
-        result.totalCost = shownValue(result.grossSalary) + shownValue(input.employerMedicalAid) +
-                           shownValue(f.employerPension) + shownValue(f.uifEmployer) + shownValue(f.skillsLevy) +
-                           shownValue(input.carCost) + shownValue(f.employerProvident);
+    steps.result("once_off");
+    if (input.carValue > 0 && input.carCost == 0)
+        result.onceOff = steps(input.carValue, "The company car's value, as no cost to the company is entered");
     else
-        result.totalCost = amountShown + shownValue(f.employerPension) + shownValue(f.employerProvident) +
-                           shownValue(f.uifEmployer) + shownValue(f.skillsLevy) + shownValue(input.carCost);
+        result.onceOff = steps(0.0, input.carValue > 0 ? "The car's cost to the company is entered: no once-off cost"
+                                                       : "No company car: no once-off cost");
+
+    steps.result("total_cost");
+    if (grossUp) {
+        const double gross = steps(shownValue(result.grossSalary), "Gross salary, as shown");
+        const auto words = [&] {
+            return sumWords({{'+', "gross salary", gross},
+                             {'+', "employer's medical aid", employerMedicalAid},
+                             {'+', "employer's pension", employerPension},
+                             {'+', "employer's UIF", employerUif},
+                             {'+', "skills levy", skillsLevy},
+                             {'+', "company car", carCost},
+                             {'+', "employer's provident fund", employerProvident}});
+        };
+        result.totalCost = steps(gross + employerMedicalAid + employerPension + employerUif + skillsLevy + carCost +
+                                     employerProvident,
+                                 words);
+    } else {
+        const double package = steps(amountShown, asShown);
+        const auto words = [&] {
+            return sumWords({{'+', "total package", package},
+                             {'+', "employer's pension", employerPension},
+                             {'+', "employer's provident fund", employerProvident},
+                             {'+', "employer's UIF", employerUif},
+                             {'+', "skills levy", skillsLevy},
+                             {'+', "company car", carCost}});
+        };
+        result.totalCost =
+            steps(package + employerPension + employerProvident + employerUif + skillsLevy + carCost, words);
+    }
+
+    steps.result("failed");
+    result.failed = steps(0.0, "Worked out in full") != 0;
     return std::nullopt;
 }
 

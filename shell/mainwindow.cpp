@@ -93,6 +93,12 @@ QAction* addCommand(QWidget* owner, const QString& objectName, const QString& ca
     return action;
 }
 
+// A command that calls `slot` of `receiver` when chosen.
+template <class Receiver, class Slot>
+void addCommand(QWidget* owner, const QString& objectName, const QString& caption, Receiver* receiver, Slot slot) {
+    QObject::connect(addCommand(owner, objectName, caption), &QAction::triggered, receiver, slot);
+}
+
 void addSeparator(QMenu* menu, const QString& objectName) {
     menu->addSeparator()->setObjectName(objectName);
 }
@@ -148,14 +154,12 @@ void MainWindow::buildMenus() {
     QMenuBar* bar = menuBar();
 
     QMenu* file = addMenu(bar, QStringLiteral("mnuFile"), QStringLiteral("&File"));
-    connect(addCommand(file, QStringLiteral("mnuNew"), QStringLiteral("&Initialise All")), &QAction::triggered,
-            this, &MainWindow::initialiseAll);
+    addCommand(file, QStringLiteral("mnuNew"), QStringLiteral("&Initialise All"), this, &MainWindow::initialiseAll);
     addSeparator(file, QStringLiteral("Space1"));
-    connect(addCommand(file, QStringLiteral("mnuPrinterSet"), QStringLiteral("&Printer Setup")),
-            &QAction::triggered, this, &MainWindow::printerSetup);
+    addCommand(file, QStringLiteral("mnuPrinterSet"), QStringLiteral("&Printer Setup"), this,
+               &MainWindow::printerSetup);
     addSeparator(file, QStringLiteral("Space2"));
-    connect(addCommand(file, QStringLiteral("mnuExit"), QStringLiteral("E&xit")), &QAction::triggered, this,
-            &QWidget::close);
+    addCommand(file, QStringLiteral("mnuExit"), QStringLiteral("E&xit"), this, &QWidget::close);
 
     for (const TopMenu& top : table_.menus) {
         QMenu* menu = nullptr;
@@ -173,15 +177,13 @@ void MainWindow::buildMenus() {
         }
     }
 
-    connect(addCommand(bar, QStringLiteral("mnuMSCalculator"), QStringLiteral("&MS-Calculator")),
-            &QAction::triggered, this, &MainWindow::startCalculator);
+    addCommand(bar, QStringLiteral("mnuMSCalculator"), QStringLiteral("&MS-Calculator"), this,
+               &MainWindow::startCalculator);
 
     QMenu* help = addMenu(bar, QStringLiteral("mnuHelp"), QStringLiteral("&Help"));
-    connect(addCommand(help, QStringLiteral("mnuContents"), QStringLiteral("C&ontents")), &QAction::triggered,
-            this, &MainWindow::showHelpContents);
+    addCommand(help, QStringLiteral("mnuContents"), QStringLiteral("C&ontents"), this, &MainWindow::showHelpContents);
     addSeparator(help, QStringLiteral("Space3"));
-    connect(addCommand(help, QStringLiteral("mnuAbout"), QStringLiteral("&About Nettar2009...")),
-            &QAction::triggered, this, &MainWindow::showAbout);
+    addCommand(help, QStringLiteral("mnuAbout"), QStringLiteral("&About Nettar2009..."), this, &MainWindow::showAbout);
 }
 
 void MainWindow::startUp() {

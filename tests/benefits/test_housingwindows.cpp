@@ -24,12 +24,11 @@
 #include "storage/appcontext.h"
 
 using namespace nettar;
+using namespace nettar::test;
 
 namespace {
 
-using Factory = test::WindowFactory;
-
-using test::type;
+using Factory = WindowFactory*;
 
 // Types "key=text" pairs and clicks the boxes named in `steps`, in order.
 void enter(CalculatorWindow& w, const QStringList& steps) {
@@ -55,21 +54,14 @@ QStringList ticked(CalculatorWindow& w) {
     return out;
 }
 
-using test::stored;
-
-using test::topLevelTitled;
-
 Factory factory(const QString& name) { return name == u"car" ? createCompanyCarWindow : createCompanyHouseWindow; }
 
 }  // namespace
 
-class HousingWindowsTest : public QObject {
+class HousingWindowsTest : public test::WindowTestCase {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
-
     void carCalculatesWhatIsTyped_data();
     void carCalculatesWhatIsTyped();
     void houseCalculatesWhatIsTyped_data();
@@ -85,21 +77,7 @@ private slots:
     void printWritesTheRecordAndOpensTheReport_data();
     void printWritesTheRecordAndOpensTheReport();
     void activationPutsTheFocusOnTheFirstField();
-
-private:
-    std::unique_ptr<CalculatorWindow> open(test::WindowFactory create) { return test::openWindow(create, ws_->context); }
-
-    std::unique_ptr<test::Workspace> ws_;
 };
-
-void HousingWindowsTest::init() {
-    ws_ = std::make_unique<test::Workspace>();
-}
-
-void HousingWindowsTest::cleanup() {
-    for (QWidget* w : QApplication::topLevelWidgets()) w->close();
-    ws_.reset();
-}
 
 void HousingWindowsTest::carCalculatesWhatIsTyped_data() {
     QTest::addColumn<QStringList>("steps");
@@ -119,7 +97,7 @@ void HousingWindowsTest::carCalculatesWhatIsTyped_data() {
 // Enter in a field calculates and moves the focus to "&OK".
 void HousingWindowsTest::carCalculatesWhatIsTyped() {
     QFETCH(QStringList, steps);
-    auto w = open(createCompanyCarWindow);
+    auto w = ws_->open(createCompanyCarWindow);
     QCOMPARE(shown(*w, "taxable_amount"), QStringLiteral("0"));  // opens calculated
     QCOMPARE(ticked(*w), (QStringList{"Check1", "Check3"}));
     enter(*w, steps);
@@ -155,7 +133,7 @@ void HousingWindowsTest::houseCalculatesWhatIsTyped_data() {
 void HousingWindowsTest::houseCalculatesWhatIsTyped() {
     QFETCH(QStringList, steps);
     QFETCH(double, stored);
-    auto w = open(createCompanyHouseWindow);
+    auto w = ws_->open(createCompanyHouseWindow);
     QCOMPARE(shown(*w, "taxable_benefit"), QStringLiteral("0"));
     QVERIFY(ticked(*w).isEmpty());
     enter(*w, steps);
@@ -199,7 +177,7 @@ void HousingWindowsTest::choicePairs() {
     QFETCH(QStringList, clicks);
     QFETCH(QStringList, ticked);
     const bool car = window == u"car";
-    auto w = open(factory(window));
+    auto w = ws_->open(factory(window));
     const QStringList captions = car ? QStringList{"&Employer", "E&mployee", "Emp&loyer", "Emplo&yee"}
                                      : QStringList{"&Unfurnished", "&Furnished", "&Self", "E&mployer"};
     for (int i = 0; i < 4; ++i)
@@ -220,7 +198,7 @@ void HousingWindowsTest::choicePairs() {
 // A window that shows its stored inputs again ticks the boxes of the stored
 // codes, and only those, without storing anything itself.
 void HousingWindowsTest::storedChoicesAreShownAgain() {
-    auto w = open(createCompanyHouseWindow);
+    auto w = ws_->open(createCompanyHouseWindow);
     const struct {
         double furnishing, power;
         QStringList ticked;
@@ -248,16 +226,14 @@ void HousingWindowsTest::periodAbove12IsRefused_data() {
 void HousingWindowsTest::periodAbove12IsRefused() {
     QFETCH(QString, window);
     const bool car = window == u"car";
-    auto w = open(factory(window));
+    auto w = ws_->open(factory(window));
     const char* result = car ? "taxable_amount" : "taxable_benefit";
     type(w->numberField(car ? "car_value" : "salary"), "300000");
-    type(w->numberField("months"), "6");
-    QTest::keyClick(w->numberField("months"), Qt::Key_Return);
+    typeAndEnter(*w, {"months=6"});
     const QString before = shown(*w, result);
     QVERIFY(before != u"0");
 
-    type(w->numberField("months"), "13");
-    QTest::keyClick(w->numberField("months"), Qt::Key_Return);
+    typeAndEnter(*w, {"months=13"});
     QCOMPARE(ws_->messages.shown.size(), 1);
     QCOMPARE(ws_->messages.last()->title, QStringLiteral("Incorrect period of use!"));
     QCOMPARE(ws_->messages.last()->text, QStringLiteral("The period of use may only be between 1 and 12 months"));
@@ -272,7 +248,7 @@ void HousingWindowsTest::periodAbove12IsRefused() {
 // Escape puts back the value a field had when it was entered; Escape
 // elsewhere does nothing.
 void HousingWindowsTest::carEscapeRestoresTheEntryValue() {
-    auto w = open(createCompanyCarWindow);
+    auto w = ws_->open(createCompanyCarWindow);
     NumberField* value = w->numberField("car_value");
     NumberField* months = w->numberField("months");
     type(value, "200000");
@@ -327,12 +303,12 @@ void HousingWindowsTest::inputsSurviveReopeningAndInitialiseAllClearsThem() {
     const char* amount = car ? "taxable_amount" : "taxable_benefit";
     const char* first = car ? "car_value" : "salary";
 
-    auto w = open(factory(window));
+    auto w = ws_->open(factory(window));
     enter(*w, steps);  // not calculated before closing
     w->findChild<QPushButton*>("cmdOk")->click();
     w.reset();
 
-    w = open(factory(window));
+    w = ws_->open(factory(window));
     QCOMPARE(w->numberField(first)->text(), car ? QStringLiteral("200 000") : QStringLiteral("300 000"));
     QCOMPARE(w->numberField("months")->text(), QStringLiteral("12"));
     QCOMPARE(::ticked(*w), ticked);
@@ -340,7 +316,7 @@ void HousingWindowsTest::inputsSurviveReopeningAndInitialiseAllClearsThem() {
     w.reset();
 
     ws_->context.state.InitialiseAll();
-    w = open(factory(window));
+    w = ws_->open(factory(window));
     QCOMPARE(w->numberField(first)->text(), QStringLiteral("0"));
     QCOMPARE(w->numberField("months")->text(), QStringLiteral("0"));
     const QStringList startTicked = car ? QStringList{"Check1", "Check3"} : QStringList{};
@@ -376,7 +352,7 @@ void HousingWindowsTest::printWritesTheRecordAndOpensTheReport() {
     QFETCH(QString, table);
     QFETCH(QStringList, fields);
     QFETCH(QString, title);
-    auto w = open(factory(window));
+    auto w = ws_->open(factory(window));
     enter(*w, steps);
 
     w->findChild<QPushButton*>("cmdPrint")->click();

@@ -27,10 +27,9 @@
 #include "storage/appcontext.h"
 
 using namespace nettar;
+using namespace nettar::test;
 
 namespace {
-
-using test::type;
 
 QString shown(QWidget* w, const char* control) {
     auto* field = w->findChild<QLineEdit*>(control);
@@ -99,9 +98,9 @@ void VehicleWindowsTest::init() {
     table.menus = {{QStringLiteral("mnuCarCalcs"), QStringLiteral("&Car Calculations")}};
     table.kinds = {
         {"frmCarAll1", "Travel Allowance", "mnuCarCalcs", "mnuCarAll1", "Car Allowance", true, "travel-allowance",
-         [](AppContext& c) -> CalculatorForm* { return createTravelAllowanceWindow(c); }},
+         [](AppContext& c) -> CalculatorForm* { return createTravelAllowanceWindow(c, nullptr); }},
         {"frmCarComparison", "Car Comparison", "mnuCarCalcs", "mnuCarComparison", "Car Comparison", true,
-         "car-comparison", [](AppContext& c) -> CalculatorForm* { return createCarComparisonWindow(c); }},
+         "car-comparison", [](AppContext& c) -> CalculatorForm* { return createCarComparisonWindow(c, nullptr); }},
     };
     main_ = std::make_unique<MainWindow>(ws_->context, table);
     main_->setClock([] { return QTime(10, 1); });
@@ -120,10 +119,7 @@ void VehicleWindowsTest::deemedClaimAsTyped() {
     CalculatorWindow* w = travelAllowance();
     QVERIFY(w->findChild<QRadioButton*>("Option3")->isChecked());
     QCOMPARE(shown(w, "silgEdit12"), QStringLiteral("365"));  // the full tax year
-    type(w->numberField("vehicle_value"), "150000");
-    type(w->numberField("close_km"), "45000");
-    type(w->numberField("open_km"), "20000");
-    QTest::keyClick(w->numberField("open_km"), Qt::Key_Return);
+    typeAndEnter(*w, {"vehicle_value=150000", "close_km=45000", "open_km=20000"});
 
     // fixed cost / distance x days / 365, the rates and the claim
     const std::pair<const char*, const char*> panel[] = {
@@ -143,8 +139,7 @@ void VehicleWindowsTest::deemedClaimAsTyped() {
     QCOMPARE(shown(w, "sidbEdit1(4)"), QStringLiteral("16 163"));
 
     // Without a vehicle value the deemed-cost panel shows zeros.
-    type(w->numberField("vehicle_value"), "0");
-    QTest::keyClick(w->numberField("vehicle_value"), Qt::Key_Return);
+    typeAndEnter(*w, {"vehicle_value=0"});
     QCOMPARE(shown(w, "sidbEdit1(4)"), QStringLiteral("0"));
     QCOMPARE(shown(w, "sidbEdit3(0)"), QStringLiteral("0"));
     QVERIFY(ws_->messages.shown.isEmpty());
@@ -172,19 +167,14 @@ void VehicleWindowsTest::modesEnableTheirFieldsAndShowTheirPanel() {
             QVERIFY2(w->input(key)->isEnabled(), key);
     };
     state(false);
-    type(w->numberField("vehicle_value"), "150000");
-    type(w->numberField("close_km"), "45000");
-    type(w->numberField("open_km"), "20000");
-    QTest::keyClick(w->numberField("open_km"), Qt::Key_Return);
+    typeAndEnter(*w, {"vehicle_value=150000", "close_km=45000", "open_km=20000"});
 
     w->findChild<QRadioButton*>("Option4")->click();
     QCOMPARE(ws_->context.state.CarRecords[1].RecordsKept, std::int16_t(1));
     state(true);
     QCOMPARE(shown(w, "sidbEdit2(6)"), QStringLiteral("20 965"));  // no recalculation on switching
 
-    type(w->numberField("fuel_oil"), "38000");
-    type(w->numberField("business_km"), "15000");
-    QTest::keyClick(w->numberField("business_km"), Qt::Key_Return);
+    typeAndEnter(*w, {"fuel_oil=38000", "business_km=15000"});
     QCOMPARE(shown(w, "sidbEdit2(0)"), QStringLiteral("15 000"));
     QCOMPARE(shown(w, "sidbEdit2(3)"), QStringLiteral("38 000"));
     QCOMPARE(shown(w, "sidbEdit2(4)"), QStringLiteral("15 200"));
@@ -243,11 +233,9 @@ void VehicleWindowsTest::escapePutsBackTheEntryValue() {
 
 void VehicleWindowsTest::anEndBeforeTheStartIsRefused() {
     CalculatorWindow* w = travelAllowance();
-    type(w->dateField("start_date"), "01/06/2008");
-    QTest::keyClick(w->dateField("start_date"), Qt::Key_Return);
+    typeAndEnter(*w, {"start_date=01/06/2008"});
     QCOMPARE(shown(w, "silgEdit12"), QStringLiteral("273"));
-    type(w->dateField("end_date"), "31/05/2008");
-    QTest::keyClick(w->dateField("end_date"), Qt::Key_Return);
+    typeAndEnter(*w, {"end_date=31/05/2008"});
     QCOMPARE(ws_->messages.shown.size(), 1);
     QCOMPARE(ws_->messages.last()->title, QStringLiteral("Incorrect Date"));
     QCOMPARE(ws_->messages.last()->text, QStringLiteral("The date entered is not correct please enter a date between "

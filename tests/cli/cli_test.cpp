@@ -266,9 +266,7 @@ TEST_F(CliTest, JsonLinesAnswerLineForLineAndGoOnAfterABadLine) {
         "{\"remuneration\":20000}";
     const CliRun r = calc("monthly", input, "jsonl");
     EXPECT_EQ(r.status, 1);
-    std::istringstream lines(r.out);
-    std::vector<std::string> out;
-    for (std::string l; std::getline(lines, l);) out.push_back(l);
+    const std::vector<std::string> out = linesOf(r.out);
     ASSERT_EQ(out.size(), 7u) << r.out;
     auto error = [&](std::size_t n) { return json::parse(out[n])["error"].get<std::string>(); };
     EXPECT_EQ(json::parse(out[0])["uif_employee"], 150);  // 1.5 % of 10 000 from the store
@@ -289,9 +287,7 @@ TEST_F(CliTest, CsvRepeatsTheInputColumnsAndAddsResultsAndError) {
         "5000,40\r\n";
     const CliRun r = calc("monthly", input, "csv");
     EXPECT_EQ(r.status, 1);
-    cli::CsvReader reader(r.out);
-    std::vector<cli::CsvRow> rows;
-    while (auto row = reader.next()) rows.push_back(*row);
+    const std::vector<cli::CsvRow> rows = rowsOf(r.out);
     ASSERT_EQ(rows.size(), 5u) << r.out;
     EXPECT_EQ(rows[0], (cli::CsvRow{"remuneration", "age", "end_date", "uif_monthly_limit", "tax_deduction",
                                     "uif_employee", "uif_employer", "sdl", "taxable_travel_allowance", "month_days",

@@ -23,13 +23,6 @@ protected:
     QTemporaryDir folder;
 };
 
-std::vector<CsvRow> rowsOf(const std::string& text) {
-    CsvReader reader(text);
-    std::vector<CsvRow> rows;
-    while (auto row = reader.next()) rows.push_back(*row);
-    return rows;
-}
-
 }  // namespace
 
 // A header of a million columns is checked for repeated keys in one pass (it

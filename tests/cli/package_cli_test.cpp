@@ -13,6 +13,7 @@
 #include "cli/csv.h"
 #include "engine/numbers.h"
 #include "salary_package/salarypackage.h"
+#include "tests/common/examplepackage.h"
 
 using namespace nettar;
 using nlohmann::json;
@@ -42,21 +43,7 @@ const std::string kPackage =
     kRateKeys + "}";
 
 PackageInput packageInput() {
-    PackageInput in;
-    in.age = 40;
-    in.amount = 15000;
-    in.carValue = 200000;
-    in.travelAllowance = 2000;
-    in.medicalAid = 500;
-    in.principalMembers = 1;
-    in.additionalBeneficiaries = 1;
-    in.employerMedicalAid = 1500;
-    in.otherFringeBenefits = 300;
-    in.medicalDeductions = 400;
-    in.raDeduction = 1000;
-    in.otherExpenseText1 = "Cellphone";
-    in.otherExpense1 = 250;
-    in.otherExpenseCompany1 = 300;
+    PackageInput in = test::exampleMonth();
     in.otherExpenseText2 = "Parking, \"bay 4\"";
     in.otherExpense2 = 99.5;
     return in;

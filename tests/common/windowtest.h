@@ -5,15 +5,18 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QStringList>
 #include <QVariant>
 #include <QtTest>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <variant>
 
 #include "engine/printrecord.h"
 #include "shell/calculatorwindow.h"
+#include "tests/common/workspace.h"
 
 namespace nettar::test {
 
@@ -24,6 +27,18 @@ inline void type(QLineEdit* field, const QString& text) {
     field->selectAll();
     QTest::keyClick(field, Qt::Key_Backspace);
     QTest::keyClicks(field, text);
+}
+
+// Types "key=text" pairs into the window's fields in order and presses Enter
+// in the last one.
+inline void typeAndEnter(CalculatorWindow& w, const QStringList& typed) {
+    QLineEdit* last = nullptr;
+    for (const QString& pair : typed) {
+        last = qobject_cast<QLineEdit*>(w.input(pair.section(u'=', 0, 0).toStdString()));
+        type(last, pair.section(u'=', 1));
+    }
+    QVERIFY2(last, "nothing typed");
+    QTest::keyClick(last, Qt::Key_Return);
 }
 
 // The model's stored value of input `key`.
@@ -41,6 +56,20 @@ inline QVariant stored(const PrintRecord& record, const char* field) {
     }
     return {};
 }
+
+// The base of a window test class: every test function starts from a fresh
+// session and leaves no window open behind it. A test target deriving from it
+// lists this header among its sources, so that moc reads it.
+class WindowTestCase : public QObject {
+    Q_OBJECT
+
+protected slots:
+    void init() { ws_ = std::make_unique<WindowSession>(); }
+    void cleanup() { ws_.reset(); }
+
+protected:
+    std::unique_ptr<WindowSession> ws_;
+};
 
 // The visible top-level window of that title (a report window), or nullptr.
 inline QWidget* topLevelTitled(const QString& title) {

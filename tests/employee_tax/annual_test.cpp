@@ -3,6 +3,7 @@
 #include "employee_tax/annual.h"
 #include "engine/dates.h"
 #include "engine/numbers.h"
+#include "tests/common/refusals.h"
 
 using namespace nettar;
 
@@ -95,11 +96,7 @@ TEST(AnnualModel, DatesTheFieldsWouldRefuseCalculateNothing) {
         m.input.remuneration = 100000;
         m.input.startDate = date(c.start);
         m.input.endDate = date(c.end);
-        const auto failure = m.calculate();
-        ASSERT_TRUE(failure) << c.start << " " << c.end;
-        EXPECT_EQ(failure->title, "Incorrect Date");
-        EXPECT_EQ(failure->text, c.text);
-        EXPECT_EQ(failure->key, c.key);
+        ASSERT_TRUE(test::refusedWith(m.calculate(), "Incorrect Date", c.text, c.key)) << c.start << " " << c.end;
         EXPECT_EQ(m.result.total, 0) << "nothing calculated";
     }
     AnnualModel oneDay;

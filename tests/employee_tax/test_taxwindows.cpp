@@ -23,9 +23,7 @@
 #include "tests/common/windowtest.h"
 
 using namespace nettar;
-using test::stored;
-using test::topLevelTitled;
-using test::type;
+using namespace nettar::test;
 
 namespace {
 
@@ -34,13 +32,10 @@ QString shown(CalculatorWindow& w, const char* key) { return w.resultField(key)-
 
 }  // namespace
 
-class TaxWindowsTest : public QObject {
+class TaxWindowsTest : public test::WindowTestCase {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
-
     void annualCalculatesWhatIsTyped_data();
     void annualCalculatesWhatIsTyped();
     void annualRefusesAStartAfterTheEnd();
@@ -57,21 +52,7 @@ private slots:
     void panelsOpenInFrontAndStayVisible_data();
     void panelsOpenInFrontAndStayVisible();
     void aSetupFieldLeftEmptyShowsZeroOnReopening();
-
-private:
-    std::unique_ptr<CalculatorWindow> open(test::WindowFactory create) { return test::openWindow(create, ws_->context); }
-
-    std::unique_ptr<test::Workspace> ws_;
 };
-
-void TaxWindowsTest::init() {
-    ws_ = std::make_unique<test::Workspace>();
-}
-
-void TaxWindowsTest::cleanup() {
-    for (QWidget* w : QApplication::topLevelWidgets()) w->close();
-    ws_.reset();
-}
 
 void TaxWindowsTest::annualCalculatesWhatIsTyped_data() {
     QTest::addColumn<QStringList>("typed");  // key=text pairs, typed in this order
@@ -97,14 +78,9 @@ void TaxWindowsTest::annualCalculatesWhatIsTyped_data() {
 
 void TaxWindowsTest::annualCalculatesWhatIsTyped() {
     QFETCH(QStringList, typed);
-    auto w = open(createAnnualWindow);
+    auto w = ws_->open(createAnnualWindow);
     QCOMPARE(shown(*w, "total"), QStringLiteral("0.00"));  // opens calculated
-    QLineEdit* last = nullptr;
-    for (const QString& pair : typed) {
-        last = qobject_cast<QLineEdit*>(w->input(pair.section(u'=', 0, 0).toStdString()));
-        type(last, pair.section(u'=', 1));
-    }
-    QTest::keyClick(last, Qt::Key_Return);
+    typeAndEnter(*w, typed);
     QTEST(shown(*w, "site"), "site");
     QTEST(shown(*w, "paye"), "paye");
     QTEST(shown(*w, "total"), "total");
@@ -112,7 +88,7 @@ void TaxWindowsTest::annualCalculatesWhatIsTyped() {
 }
 
 void TaxWindowsTest::annualRefusesAStartAfterTheEnd() {
-    auto w = open(createAnnualWindow);
+    auto w = ws_->open(createAnnualWindow);
     type(w->dateField("end_date"), "31/08/2008");
     type(w->dateField("start_date"), "01/09/2008");  // the start field now ends at 31/08/2008
     QTest::keyClick(w->dateField("start_date"), Qt::Key_Return);
@@ -123,9 +99,7 @@ void TaxWindowsTest::annualRefusesAStartAfterTheEnd() {
     QCOMPARE(stored(*w, "start_date"), TaxYearStart);
     QVERIFY(w->dateField("start_date")->hasFocus());
 
-    type(w->dateField("start_date"), "01/06/2008");
-    type(w->dateField("end_date"), "31/05/2008");
-    QTest::keyClick(w->dateField("end_date"), Qt::Key_Return);
+    typeAndEnter(*w, {"start_date=01/06/2008", "end_date=31/05/2008"});
     QCOMPARE(ws_->messages.last()->text,
              QStringLiteral("The date entered is not correct please enter a date between 01/06/2008 and 28/02/2009"));
     QCOMPARE(stored(*w, "end_date"), 39691);
@@ -144,17 +118,13 @@ void TaxWindowsTest::monthlyDateChecks_data() {
 
 void TaxWindowsTest::monthlyDateChecks() {
     QFETCH(QString, focus);
-    auto w = open(createMonthlyWindow);
-    type(w->numberField("age"), "40");
-    type(w->numberField("remuneration"), "10000");
-    QTest::keyClick(w->numberField("remuneration"), Qt::Key_Return);
+    auto w = ws_->open(createMonthlyWindow);
+    typeAndEnter(*w, {"age=40", "remuneration=10000"});
     QCOMPARE(shown(*w, "tax_deduction"), QStringLiteral("1 110.00"));
 
     QFETCH(QString, start);
     QFETCH(QString, end);
-    type(w->dateField("end_date"), end);
-    type(w->dateField("start_date"), start);
-    QTest::keyClick(w->dateField("start_date"), Qt::Key_Return);
+    typeAndEnter(*w, {"end_date=" + end, "start_date=" + start});
     QCOMPARE(ws_->messages.shown.size(), 1);
     QCOMPARE(ws_->messages.last()->title, QStringLiteral("Incorrect Date"));
     QTEST(ws_->messages.last()->text, "message");
@@ -164,12 +134,8 @@ void TaxWindowsTest::monthlyDateChecks() {
 }
 
 void TaxWindowsTest::monthlyClearsTheMedicalFieldUnder65() {
-    auto w = open(createMonthlyWindow);
-    type(w->numberField("age"), "40");
-    type(w->numberField("remuneration"), "10000");
-    type(w->numberField("medical_aid"), "2000");
-    type(w->numberField("travel_allowance"), "1001");
-    QTest::keyClick(w->numberField("travel_allowance"), Qt::Key_Return);
+    auto w = ws_->open(createMonthlyWindow);
+    typeAndEnter(*w, {"age=40", "remuneration=10000", "medical_aid=2000", "travel_allowance=1001"});
     QCOMPARE(w->numberField("medical_aid")->text(), QStringLiteral("0"));  // the field shows the cleared value
     QCOMPARE(stored(*w, "medical_aid"), 0.0);
     QCOMPARE(shown(*w, "taxable_travel_allowance"), QStringLiteral("601"));  // 600.6 rounded
@@ -182,10 +148,8 @@ void TaxWindowsTest::monthlySetupPanelSavesAndRecalculates() {
     rates.UIFLimit = 12000;
     QVERIFY(store.save(rates, SetupFields::SalaryPackage).isEmpty());
 
-    auto w = open(createMonthlyWindow);
-    type(w->numberField("remuneration"), "15000");
-    type(w->numberField("pension"), "1000");
-    QTest::keyClick(w->numberField("pension"), Qt::Key_Return);
+    auto w = ws_->open(createMonthlyWindow);
+    typeAndEnter(*w, {"remuneration=15000", "pension=1000"});
     QCOMPARE(shown(*w, "uif_employee"), QStringLiteral("120.00"));  // the limit of 12 000 read on opening
     QCOMPARE(shown(*w, "sdl"), QStringLiteral("140.00"));
 
@@ -215,12 +179,10 @@ void TaxWindowsTest::weeklyDayChecks_data() {
 }
 
 void TaxWindowsTest::weeklyDayChecks() {
-    auto w = open(createWeeklyWindow);
+    auto w = ws_->open(createWeeklyWindow);
     QFETCH(QString, normal);
     QFETCH(QString, week);
-    type(w->numberField("normal_days"), normal);
-    type(w->numberField("week_days"), week);
-    QTest::keyClick(w->numberField("week_days"), Qt::Key_Return);
+    typeAndEnter(*w, {"normal_days=" + normal, "week_days=" + week});
     QCOMPARE(ws_->messages.shown.size(), 1);
     QCOMPARE(ws_->messages.last()->title, QStringLiteral("Incorrect Number of Days"));
     QTEST(ws_->messages.last()->text, "message");
@@ -228,30 +190,21 @@ void TaxWindowsTest::weeklyDayChecks() {
 }
 
 void TaxWindowsTest::weeklyAndDailyExamples() {
-    auto weekly = open(createWeeklyWindow);
-    type(weekly->numberField("age"), "40");
-    type(weekly->numberField("remuneration"), "2000");
-    type(weekly->numberField("normal_days"), "5");
-    type(weekly->numberField("week_days"), "3");
-    QTest::keyClick(weekly->numberField("week_days"), Qt::Key_Return);
+    auto weekly = ws_->open(createWeeklyWindow);
+    typeAndEnter(*weekly, {"age=40", "remuneration=2000", "normal_days=5", "week_days=3"});
     QCOMPARE(shown(*weekly, "tax_deduction"), QStringLiteral("305.92"));
     // left by the focus, the decimal field shows its entry in its format
     QCOMPARE(weekly->numberField("remuneration")->text(), QStringLiteral("2 000.00"));
     weekly->close();
 
-    auto daily = open(createDailyWindow);
-    type(daily->numberField("age"), "40");
-    type(daily->numberField("remuneration"), "100");
-    type(daily->numberField("bonus"), "500");
-    QTest::keyClick(daily->numberField("bonus"), Qt::Key_Return);
+    auto daily = ws_->open(createDailyWindow);
+    typeAndEnter(*daily, {"age=40", "remuneration=100", "bonus=500"});
     QCOMPARE(shown(*daily, "tax_deduction"), QStringLiteral("76.28"));
 }
 
 void TaxWindowsTest::afrikaansPrintWritesTheRecordAndOpensTheReport() {
-    auto w = open(createAnnualWindow);
-    type(w->numberField("age"), "40");
-    type(w->numberField("remuneration"), "100000");
-    QTest::keyClick(w->numberField("remuneration"), Qt::Key_Return);
+    auto w = ws_->open(createAnnualWindow);
+    typeAndEnter(*w, {"age=40", "remuneration=100000"});
 
     w->findChild<QPushButton*>("cmdPrint")->click();
     PrintPanel* panel = w->printPanel();
@@ -275,7 +228,7 @@ void TaxWindowsTest::afrikaansPrintWritesTheRecordAndOpensTheReport() {
 }
 
 void TaxWindowsTest::cancelWritesNothing() {
-    auto w = open(createDailyWindow);
+    auto w = ws_->open(createDailyWindow);
     w->findChild<QPushButton*>("cmdPrint")->click();
     w->printPanel()->cancelButton()->click();
     QVERIFY(!w->printPanel()->isVisible());
@@ -287,7 +240,7 @@ void TaxWindowsTest::cancelWritesNothing() {
 // A print never puts new inputs beside old results: every window calculates
 // before its print panel opens.
 void TaxWindowsTest::printCalculatesFirst() {
-    auto w = open(createAnnualWindow);
+    auto w = ws_->open(createAnnualWindow);
     type(w->numberField("age"), "40");
     type(w->numberField("remuneration"), "100000");  // no Enter
     w->findChild<QPushButton*>("cmdPrint")->click();
@@ -332,7 +285,7 @@ void TaxWindowsTest::panelsOpenInFrontAndStayVisible() {
 }
 
 void TaxWindowsTest::aSetupFieldLeftEmptyShowsZeroOnReopening() {
-    auto w = open(createDailyWindow);
+    auto w = ws_->open(createDailyWindow);
     w->findChild<QPushButton*>("cmdSettings")->click();
     NumberField* levy = w->setupPanel()->field("numSkillPercent");
     type(levy, "");

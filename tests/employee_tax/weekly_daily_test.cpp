@@ -3,6 +3,7 @@
 #include "employee_tax/daily.h"
 #include "employee_tax/weekly.h"
 #include "engine/numbers.h"
+#include "tests/common/refusals.h"
 
 using namespace nettar;
 
@@ -28,21 +29,34 @@ DailyInput day(double remuneration, double bonus) {
     return in;
 }
 
+// A worked example of the weekly or daily calculation: the annual equivalent
+// and the period's deduction, as the window shows them.
+template <class Input>
+struct Example {
+    const char* name;
+    Input in;
+    const char* annual;
+    const char* deduction;
+};
+
+template <class Input, class Calc, std::size_t N>
+void expectExamples(const Example<Input> (&cases)[N], Calc calc) {
+    for (const Example<Input>& c : cases) {
+        const auto r = calc(c.in);
+        EXPECT_EQ(cents(r.annual), c.annual) << c.name;
+        EXPECT_EQ(cents(r.taxDeduction), c.deduction) << c.name;
+    }
+}
+
 }  // namespace
 
 TEST(WeeklyCalc, WorkedExamples) {
-    struct Case {
-        const char* name;
-        WeeklyInput in;
-        const char* annual;
-        const char* deduction;
-    };
     WeeklyInput senior = week(2000, 0, 5, 5);
     senior.age = 65;
     senior.medicalAid = 500;
     WeeklyInput travel = week(2000, 0, 5, 5);
     travel.travelAllowance = 500.5;
-    const Case cases[] = {
+    const Example<WeeklyInput> cases[] = {
         {"full week", week(2000, 0, 5, 5), "104000.00", "200.77"},
         {"with a bonus of 1 000", week(2000, 1000, 5, 5), "104000.00", "380.77"},
         {"short week grossed up", week(2000, 0, 5, 3), "173333.33", "305.92"},
@@ -51,11 +65,7 @@ TEST(WeeklyCalc, WorkedExamples) {
         {"65: medical deducted, both rebates", senior, "78000.00", "13.85"},
         {"travel allowance at 0.6", travel, "119615.60", "254.82"},
     };
-    for (const Case& c : cases) {
-        const WeeklyResult r = WeeklyCalc(c.in);
-        EXPECT_EQ(cents(r.annual), c.annual) << c.name;
-        EXPECT_EQ(cents(r.taxDeduction), c.deduction) << c.name;
-    }
+    expectExamples(cases, [](const WeeklyInput& in) { return WeeklyCalc(in); });
 }
 
 TEST(WeeklyModel, DaysChecksRefuseAndCalculateNothing) {
@@ -75,10 +85,8 @@ TEST(WeeklyModel, DaysChecksRefuseAndCalculateNothing) {
         WeeklyModel m;
         m.input = week(2000, 0, c.normalDays, c.weekDays);
         const auto failure = m.calculate();
-        ASSERT_TRUE(failure) << c.normalDays << "/" << c.weekDays;
-        EXPECT_EQ(failure->title, "Incorrect Number of Days");
-        EXPECT_EQ(failure->text, c.text);
-        EXPECT_EQ(failure->key, "week_days");
+        ASSERT_TRUE(test::refusedWith(failure, "Incorrect Number of Days", c.text, "week_days"))
+            << c.normalDays << "/" << c.weekDays;
         EXPECT_EQ(failure->focus, c.focus);
         EXPECT_EQ(m.result.taxDeduction, 0);
         EXPECT_EQ(m.input.remuneration, 2000);
@@ -86,29 +94,19 @@ TEST(WeeklyModel, DaysChecksRefuseAndCalculateNothing) {
 }
 
 TEST(DailyCalc, WorkedExamples) {
-    struct Case {
-        const char* name;
-        DailyInput in;
-        const char* annual;
-        const char* deduction;
-    };
-    const Case cases[] = {
+    const Example<DailyInput> cases[] = {
         {"one day's pay", day(400, 0), "104400.00", "40.28"},
         {"with a bonus of 1 000", day(400, 1000), "104400.00", "220.28"},
         {"bonus less the unused rebate", day(100, 500), "26100.00", "76.28"},
         {"under the rebate, no bonus", day(100, 0), "26100.00", "0.00"},
         {"all inputs 0", day(0, 0), "0.00", "0.00"},
     };
-    for (const Case& c : cases) {
-        const DailyResult r = DailyCalc(c.in);
-        EXPECT_EQ(cents(r.annual), c.annual) << c.name;
-        EXPECT_EQ(cents(r.taxDeduction), c.deduction) << c.name;
-    }
+    expectExamples(cases, [](const DailyInput& in) { return DailyCalc(in); });
 }
 
 TEST(PeriodUifLimits, WeekAndDayFromTheMonthlyLimit) {
-    EXPECT_EQ(cents(weeklyUifLimit(12000)), "2769.23");
-    EXPECT_DOUBLE_EQ(dailyUifLimit(12000), 720);
+    EXPECT_EQ(cents(uifLimitOfPeriod(12000, 52)), "2769.23");
+    EXPECT_DOUBLE_EQ(uifLimitOfPeriod(12000, 200), 720);
 
     WeeklyModel w;
     w.input = week(3000, 0, 5, 5);

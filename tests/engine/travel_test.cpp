@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <stdexcept>
+#include <vector>
 
 #include "engine/scale.h"
 #include "engine/travel.h"
@@ -333,4 +335,76 @@ TEST(CarSlots, ThreeSlotsThatResetToZero) {
         EXPECT_EQ(read[slot].PeriodDays, 0);
         EXPECT_EQ(read[slot].RecordsKept, 0);
     }
+}
+
+namespace {
+
+bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+}  // namespace
+
+// Over every rule of the distance split and both routines, recording the
+// steps changes no figure, and each figure's last step is the figure itself,
+// also when the figures are gathered in one section.
+TEST(TravelWorking, EachFigureEndsWithItsValueOnEveryRule) {
+    struct Case {
+        const char* name;
+        TravelCar car;
+    };
+    const TravelCar car = withCosts(exampleCar());
+    const Case cases[] = {
+        {"full year, deemed private", car},
+        {"full year above 32 000 km", withReadings(car, 60000, 20000)},
+        {"full year under 18 000 km", withReadings(car, 30000, 20000)},
+        {"part year above the pro-rata limit", withPeriod(car, 184)},
+        {"part year under the deemed private distance", withPeriod(withReadings(car, 23000, 20000), 100)},
+        {"part year from 32 001 km", withPeriod(withReadings(car, 60000, 20000), 184)},
+        {"logbook km with a cap", withAllowance(withReadings(car, 45000, 20000, 15000), 20000)},
+        {"readings 1 km apart", withReadings(car, 20001, 20000, 1)},
+        {"closing below opening", withReadings(car, 20000, 45000)},
+        {"no readings", withReadings(car, 0, 0)},
+        {"no readings, a small allowance", withAllowance(withReadings(car, 0, 0), 100)},
+        {"no readings, no value", withReadings(withCosts({.PeriodDays = 365}), 0, 0)},
+    };
+    const TravelOptions options[] = {Slot1, Slot3, {AllowanceCarSlot, false, false}};
+    using Routine = TravelOutcome (*)(const TravelCar&, const TravelOptions&, TravelResults, const TravelSteps&);
+    const std::pair<const char*, Routine> routines[] = {{"deemed", travelDeemedCalc}, {"actual", travelActualCalc}};
+    for (const Case& c : cases)
+        for (const auto& [routineName, routine] : routines)
+            for (const TravelOptions& o : options) {
+                SCOPED_TRACE(std::string(c.name) + ", " + routineName + ", slot " + std::to_string(o.slot) +
+                             (o.includeFuel ? "" : ", nothing included"));
+                const TravelResults plain = routine(c.car, o, earlierResults(), {}).results;
+                Working working;
+                const TravelResults r = routine(c.car, o, earlierResults(), Steps(&working)).results;
+                EXPECT_EQ(std::memcmp(&plain, &r, sizeof r), 0) << "the steps changed a figure";
+                for (const TravelFigure& f : TravelFigures) {
+                    const auto steps = working.of(f.key);
+                    ASSERT_FALSE(steps.empty()) << f.key;
+                    EXPECT_TRUE(sameBits(steps.back().value, r.*f.member))
+                        << f.key << ": last step \"" << steps.back().step << "\" " << steps.back().value
+                        << ", figure " << r.*f.member;
+                    for (const WorkingStep& s : steps) EXPECT_FALSE(s.step.empty()) << f.key;
+                }
+                Working gathered;
+                routine(c.car, o, earlierResults(), TravelSteps(Steps(&gathered), "claim"));
+                ASSERT_EQ(gathered.sections().size(), 1u);
+                EXPECT_EQ(gathered.sections()[0].key, "claim");
+                EXPECT_TRUE(sameBits(gathered.of("claim").back().value, r.DeductionClaim));
+            }
+}
+
+TEST(TravelWorking, TheDeemedClaimReadsAsTheRuleGoes) {
+    Working working;
+    travelDeemedCalc(withAllowance(exampleCar(), 15000), Slot1, {}, Steps(&working));
+    const auto business = working.of(travelkey::BusinessDistance);
+    EXPECT_EQ(std::vector(business.begin(), business.end()),
+              (std::vector<WorkingStep>{
+                  {"Total distance 25 000 km less the deemed private distance 18 000 km", 7000}}));
+    const auto claim = working.of(travelkey::DeductionClaim);
+    EXPECT_EQ(std::vector(claim.begin(), claim.end()), (std::vector<WorkingStep>{
+                                                           {"Business distance (above), km", 7000},
+                                                           {"× 299.5 cents a km ÷ 100", 20965},
+                                                           {"At most the allowance received, R 15 000.00", 15000},
+                                                       }));
 }

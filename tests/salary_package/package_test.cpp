@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "engine/numbers.h"
 #include "salary_package/grossupsearch.h"
 #include "salary_package/salarypackage.h"
+#include "tests/common/examplepackage.h"
 
 using namespace nettar;
 
@@ -18,30 +21,11 @@ constexpr SetupRecord kFunds{7.5, 10, 1, 1, 1, 0, 0, 12478};
 constexpr SetupRecord kNoFunds{0, 0, 1, 1, 1, 0, 0, 12478};
 constexpr SetupRecord kNothing{0, 0, 0, 0, 0, 0, 0, 12478};
 
-// A month of the full example: a car, an allowance, medical aid on both
-// sides, fringe benefits, medical deductions, an R/A and one other expense.
-PackageInput fullMonth(std::int16_t age) {
-    PackageInput in;
-    in.age = age;
-    in.amount = 15000;
-    in.carValue = 200000;
-    in.travelAllowance = 2000;
-    in.medicalAid = 500;
-    in.principalMembers = 1;
-    in.additionalBeneficiaries = 1;
-    in.employerMedicalAid = 1500;
-    in.otherFringeBenefits = 300;
-    in.medicalDeductions = 400;
-    in.raDeduction = 1000;
-    in.otherExpenseText1 = "Cellphone";
-    in.otherExpense1 = 250;
-    in.otherExpenseCompany1 = 300;
-    return in;
-}
+using test::exampleMonth;
 
-// The same a year.
+// The example month as a year.
 PackageInput fullYear() {
-    PackageInput in = fullMonth(40);
+    PackageInput in = exampleMonth(40);
     in.amount *= 12;
     in.travelAllowance *= 12;
     in.medicalAid *= 12;
@@ -52,6 +36,22 @@ PackageInput fullYear() {
     return in;
 }
 
+// A forward package of 20 000 with an allowance of 3 000, fringe benefits of
+// 1 000, an employer medical contribution of 1 500 (570 of it tax-free),
+// medical aid of 400 and an R/A of 2 000.
+PackageInput forwardMonth() {
+    PackageInput in;
+    in.age = 40;
+    in.amount = 20000;
+    in.travelAllowance = 3000;
+    in.otherFringeBenefits = 1000;
+    in.employerMedicalAid = 1500;
+    in.principalMembers = 1;
+    in.medicalAid = 400;
+    in.raDeduction = 2000;
+    return in;
+}
+
 template <class Model>
 Model calculated(const PackageInput& in, const SetupRecord& settings) {
     Model m;
@@ -59,6 +59,28 @@ Model calculated(const PackageInput& in, const SetupRecord& settings) {
     m.settings = settings;
     EXPECT_FALSE(m.calculate());
     return m;
+}
+
+// What both directions show as the window does (the R/A used, the tax, the
+// employee's UIF, the levy, the gross salary or take-home pay and the total
+// cost) and, unrounded, the R/A limits A and C and the non-retirement-funding
+// income.
+struct Figures {
+    const char *raUsed, *tax, *uif, *levy, *salary, *total;
+    double limitA, limitC, nrfi;
+};
+
+void expectFigures(const PackageResults& r, const Figures& f, const char* name) {
+    EXPECT_FALSE(r.failed) << name;
+    EXPECT_EQ(cents(r.figures.raUsed), f.raUsed) << name;
+    EXPECT_EQ(cents(r.figures.tax), f.tax) << name;
+    EXPECT_EQ(cents(r.figures.uifEmployee), f.uif) << name;
+    EXPECT_EQ(cents(r.figures.skillsLevy), f.levy) << name;
+    EXPECT_EQ(cents(r.grossSalary), f.salary) << name;
+    EXPECT_EQ(cents(r.totalCost), f.total) << name;
+    EXPECT_DOUBLE_EQ(r.figures.raLimitA, f.limitA) << name;
+    EXPECT_DOUBLE_EQ(r.figures.raLimitC, f.limitC) << name;
+    EXPECT_DOUBLE_EQ(r.figures.nrfi, f.nrfi) << name;
 }
 
 }  // namespace
@@ -139,8 +161,9 @@ TEST(GrossUp, WorkedExamples) {
         const char* name;
         NettarMonthlyModel m;
         double cash;
-        const char *pension, *employerPension, *raUsed, *tax, *uif, *levy, *gross, *total;
-        double limitA, limitC, nrfi, taxable, taxFree, onceOff;
+        const char *pension, *employerPension;
+        Figures figures;  // the salary is the gross salary
+        double taxable, taxFree, onceOff;
     };
     auto month = [](PackageInput in, const SetupRecord& s) { return calculated<NettarMonthlyModel>(in, s); };
     PackageInput only;
@@ -154,28 +177,19 @@ TEST(GrossUp, WorkedExamples) {
         {"R 0.50 stops at R 1", month(half, kNoFunds), 1, "0.00", "0.00", "0.00", "0.00", "0.01", "0.01", "0.51",
          "0.53", 3500 / 12.0, 0.15, 1, 0, 0, 0},
         // N = K 5 000 + T 585 + 2 000 + 300 + 250; the R/A of 1 000 is under C = 1 220.25.
-        {"full month under 65", month(fullMonth(40), kFunds), 20255, "1519.12", "2025.50", "1000.00", "5610.64",
+        {"full month under 65", month(exampleMonth(40), kFunds), 20255, "1519.12", "2025.50", "1000.00", "5610.64",
          "124.78", "255.71", "23004.54", "26910.53", (3500 - 12 * 1519.125) / 12, 1220.25, 8135, 585, 915,
          200000},
-        {"full month at 65", month(fullMonth(65), kFunds), 19357, "1451.78", "1935.70", "1000.00", "4380.16",
+        {"full month at 65", month(exampleMonth(65), kFunds), 19357, "1451.78", "1935.70", "1000.00", "4380.16",
          "124.78", "236.55", "22106.72", "25903.75", (3500 - 12 * 1451.775) / 12, 1220.25, 8135, 585, 915,
          200000},
     };
     for (const Case& c : cases) {
         const PackageResults& r = c.m.result;
-        EXPECT_FALSE(r.failed) << c.name;
+        expectFigures(r, c.figures, c.name);
         EXPECT_EQ(r.figures.cashSalary, c.cash) << c.name;
         EXPECT_EQ(cents(r.figures.employeePension), c.pension) << c.name;
         EXPECT_EQ(cents(r.figures.employerPension), c.employerPension) << c.name;
-        EXPECT_EQ(cents(r.figures.raUsed), c.raUsed) << c.name;
-        EXPECT_EQ(cents(r.figures.tax), c.tax) << c.name;
-        EXPECT_EQ(cents(r.figures.uifEmployee), c.uif) << c.name;
-        EXPECT_EQ(cents(r.figures.skillsLevy), c.levy) << c.name;
-        EXPECT_EQ(cents(r.grossSalary), c.gross) << c.name;
-        EXPECT_EQ(cents(r.totalCost), c.total) << c.name;
-        EXPECT_DOUBLE_EQ(r.figures.raLimitA, c.limitA) << c.name;
-        EXPECT_DOUBLE_EQ(r.figures.raLimitC, c.limitC) << c.name;
-        EXPECT_DOUBLE_EQ(r.figures.nrfi, c.nrfi) << c.name;
         EXPECT_DOUBLE_EQ(r.medical.taxable, c.taxable) << c.name;
         EXPECT_DOUBLE_EQ(r.medical.taxFree, c.taxFree) << c.name;
         EXPECT_DOUBLE_EQ(r.onceOff, c.onceOff) << c.name;
@@ -196,7 +210,7 @@ TEST(GrossUp, AnnualWindow) {
 
     // Twelve times a month, up to the rand step of each search (12 a year).
     const auto year = calculated<NettarAnnualModel>(fullYear(), kFunds);
-    const auto month = calculated<NettarMonthlyModel>(fullMonth(40), kFunds);
+    const auto month = calculated<NettarMonthlyModel>(exampleMonth(40), kFunds);
     const PackageFigures &y = year.result.figures, &m = month.result.figures;
     EXPECT_EQ(y.cashSalary, 243051);
     EXPECT_EQ(cents(year.result.grossSalary), "276050.95");
@@ -210,8 +224,8 @@ TEST(GrossUp, AnnualWindow) {
 }
 
 TEST(GrossUp, AgeRuleAt64And65) {
-    const auto young = calculated<NettarMonthlyModel>(fullMonth(64), kFunds);
-    const auto old = calculated<NettarMonthlyModel>(fullMonth(65), kFunds);
+    const auto young = calculated<NettarMonthlyModel>(exampleMonth(64), kFunds);
+    const auto old = calculated<NettarMonthlyModel>(exampleMonth(65), kFunds);
     // At 64 the medical deductions are cleared in the field too; T and the
     // employee's medical aid enter taxable income and the UIF base.
     EXPECT_EQ(young.input.medicalDeductions, 0);
@@ -263,21 +277,10 @@ TEST(ForwardPackage, WorkedExamples) {
         const char* name;
         ZarizerOduMonthlyModel m;
         double pension;
-        const char *raUsed, *tax, *uif, *levy, *takeHome, *total;
-        double limitA, limitC, nrfi;
+        Figures figures;  // the salary is the take-home pay
     };
     auto month = [](PackageInput in, const SetupRecord& s) { return calculated<ZarizerOduMonthlyModel>(in, s); };
-    // 20 000 with an allowance of 3 000, fringe benefits of 1 000 and an
-    // employer medical contribution of 1 500 (570 of it tax-free).
-    PackageInput typical;
-    typical.age = 40;
-    typical.amount = 20000;
-    typical.travelAllowance = 3000;
-    typical.otherFringeBenefits = 1000;
-    typical.employerMedicalAid = 1500;
-    typical.principalMembers = 1;
-    typical.medicalAid = 400;
-    typical.raDeduction = 2000;
+    const PackageInput typical = forwardMonth();
     PackageInput senior = typical;
     senior.age = 70;
     senior.medicalDeductions = 600;
@@ -304,30 +307,13 @@ TEST(ForwardPackage, WorkedExamples) {
          "-347.50", "1069.62", (3500 - 12 * 37.5) / 12, 75, 500},
     };
     for (const Case& c : cases) {
-        const PackageResults& r = c.m.result;
-        EXPECT_FALSE(r.failed) << c.name;
-        EXPECT_DOUBLE_EQ(r.figures.employeePension, c.pension) << c.name;
-        EXPECT_EQ(cents(r.figures.raUsed), c.raUsed) << c.name;
-        EXPECT_EQ(cents(r.figures.tax), c.tax) << c.name;
-        EXPECT_EQ(cents(r.figures.uifEmployee), c.uif) << c.name;
-        EXPECT_EQ(cents(r.figures.skillsLevy), c.levy) << c.name;
-        EXPECT_EQ(cents(r.grossSalary), c.takeHome) << c.name;
-        EXPECT_EQ(cents(r.totalCost), c.total) << c.name;
-        EXPECT_DOUBLE_EQ(r.figures.raLimitA, c.limitA) << c.name;
-        EXPECT_DOUBLE_EQ(r.figures.raLimitC, c.limitC) << c.name;
-        EXPECT_DOUBLE_EQ(r.figures.nrfi, c.nrfi) << c.name;
+        expectFigures(c.m.result, c.figures, c.name);
+        EXPECT_DOUBLE_EQ(c.m.result.figures.employeePension, c.pension) << c.name;
     }
 }
 
 TEST(ForwardPackage, AnnualIsTwelveMonths) {
-    PackageInput month;
-    month.amount = 20000;
-    month.travelAllowance = 3000;
-    month.otherFringeBenefits = 1000;
-    month.employerMedicalAid = 1500;
-    month.principalMembers = 1;
-    month.medicalAid = 400;
-    month.raDeduction = 2000;
+    PackageInput month = forwardMonth();
     month.carValue = 150000;
     month.carCost = 2000;
     PackageInput year = month;
@@ -380,7 +366,7 @@ TEST(SalaryPackage, StoppedCalculationClearsTheResults) {
     for (const Case& c : cases) {
         SalaryPackage m(c.window);
         m.settings = kFunds;
-        m.input = fullMonth(40);
+        m.input = exampleMonth(40);
         m.input.raDeduction = 50000;  // capped by the first calculation
         ASSERT_FALSE(m.calculate()) << c.name;
         ASSERT_GT(m.result.grossSalary, 0) << c.name;
@@ -488,7 +474,7 @@ TEST(SalaryPackage, RaExplanationLines) {
         SalaryPackage m(c.window);
         m.settings = c.settings;
         EXPECT_EQ(m.raExplanationA(), "ie: R 3 500 - R0.00 = R0.00") << c.name << ": before any calculation";
-        m.input = c.window == PackageWindow::NettarMonthly ? fullMonth(40) : PackageInput{};
+        m.input = c.window == PackageWindow::NettarMonthly ? exampleMonth(40) : PackageInput{};
         m.input.amount = c.amount;
         ASSERT_FALSE(m.calculate()) << c.name;
         EXPECT_EQ(m.raExplanationA(), c.lineA) << c.name;
@@ -562,4 +548,61 @@ TEST(SalaryPackage, RequirementThatNoSalaryMeetsIsRefused) {
     EXPECT_EQ(unreachableMessage(),
               "The net salary required cannot be reached: with these contribution rates no cash salary up to "
               "R 999 999 999 leaves more than it after tax and contributions.");
+}
+
+// The search makes thousands of passes; the working is that of the one pass
+// whose figures are shown, and a second Calculate starts afresh.
+TEST(PackageWorking, OnePassOnceOver) {
+    NettarMonthlyModel m = calculated<NettarMonthlyModel>(fullMonth(40), kFunds);
+    const std::vector<WorkingSection> first = m.working.sections();
+    ASSERT_FALSE(m.calculate());
+    ASSERT_EQ(m.working.sections().size(), first.size());
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        const WorkingSection& s = m.working.sections()[i];
+        EXPECT_EQ(s.key, first[i].key);
+        EXPECT_TRUE(s.steps == first[i].steps) << s.key << ": the second calculation's steps differ";
+        EXPECT_LE(s.steps.size(), 10u) << s.key;
+    }
+    int scaleRuns = 0;
+    for (const WorkingStep& s : m.working.of("tax")) scaleRuns += s.step.starts_with("Tax by the scale") ? 1 : 0;
+    EXPECT_EQ(scaleRuns, 1);
+}
+
+// The tax of the full month of the worked examples, step by step, and how the
+// cash salary was found: cash salary 20 255, taxable income 25 570.88.
+TEST(PackageWorking, GrossUpMonthReadsAsWorkedOut) {
+    const NettarMonthlyModel m = calculated<NettarMonthlyModel>(fullMonth(40), kFunds);
+    struct Case {
+        const char* key;
+        std::vector<std::string> steps;
+        std::vector<const char*> values;
+    };
+    const Case cases[] = {
+        {"tax",
+         {"Company car benefit: 2.5 % of the car's value R 200 000.00",
+          "Rebate at age 40: primary only",
+          "Taxable pay: cash salary R 20 255.00 + car benefit R 5 000.00 + taxable part of the travel allowance "
+          "R 1 200.00 + other fringe benefits R 300.00 + other expenses R 250.00",
+          "Taxable income: taxable pay R 27 005.00 − pension R 1 519.12 − R/A R 1 000.00",
+          "R 24 485.88 + taxable medical benefit R 585.00 + medical aid contributions R 500.00 (under 65)",
+          "The month's taxable income made annual: R 25 570.88 × 12",
+          "Tax by the scale on R 306 850.50: R 62 710.00 + 35 % of the income above R 270 000.00",
+          "R 75 607.68 − the rebate R 8 280.00",
+          "The month's share: R 67 327.68 ÷ 12"},
+         {"5000.00", "8280.00", "27005.00", "24485.88", "25570.88", "306850.50", "75607.68", "67327.68", "5610.64"}},
+        {"cash_salary",
+         {"Net pay: cash salary R 20 255.00 + travel allowance R 2 000.00 − pension R 1 519.12 − tax R 5 610.64 − "
+          "UIF R 124.78",
+          "Net monthly salary required",
+          "The cash salary found: the first whole rand, counting from R 1, whose net pay is more than that"},
+         {"15000.46", "15000.00", "20255.00"}},
+    };
+    for (const Case& c : cases) {
+        const auto steps = m.working.of(c.key);
+        ASSERT_EQ(steps.size(), c.steps.size()) << c.key;
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            EXPECT_EQ(steps[i].step, c.steps[i]) << c.key << " step " << i;
+            EXPECT_EQ(formatNumber(steps[i].value, 2, false), c.values[i]) << c.key << " step " << i;
+        }
+    }
 }

@@ -27,13 +27,11 @@
 #include "tests/common/windowtest.h"
 
 using namespace nettar;
-using test::stored;
-using test::topLevelTitled;
-using test::type;
+using namespace nettar::test;
 
 namespace {
 
-using Factory = CalculatorWindow* (*)(AppContext&, QWidget*);
+using Factory = WindowFactory*;
 const Factory kFactories[] = {createNettarMonthlyWindow, createNettarAnnualWindow, createZarizerOduMonthlyWindow,
                               createZarizerOduAnnualWindow};
 
@@ -45,16 +43,6 @@ constexpr SetupRecord kNothing{0, 0, 0, 0, 0, 0, 0, 12478};
 
 QLineEdit* lineEdit(CalculatorWindow& w, const QString& key) {
     return qobject_cast<QLineEdit*>(w.input(key.toStdString()));
-}
-
-// Types "key=text" pairs in order and presses Enter in the last field.
-void typeAndEnter(CalculatorWindow& w, const QStringList& typed) {
-    QLineEdit* last = nullptr;
-    for (const QString& pair : typed) {
-        last = lineEdit(w, pair.section(u'=', 0, 0));
-        type(last, pair.section(u'=', 1));
-    }
-    QTest::keyClick(last, Qt::Key_Return);
 }
 
 // What the field of result or input `key` shows (the R/A deduction shows the
@@ -74,13 +62,10 @@ QPushButton* button(const QWidget& w, const char* name) { return w.findChild<QPu
 
 }  // namespace
 
-class PackageWindowsTest : public QObject {
+class PackageWindowsTest : public test::WindowTestCase {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
-
     void workedExamples_data();
     void workedExamples();
     void copiesIntoTheCostColumn();
@@ -97,20 +82,9 @@ private:
     std::unique_ptr<CalculatorWindow> open(Factory create, const SetupRecord& rates) {
         const QString error = SettingsStore(ws_->context.settingsDbPath()).save(rates, SetupFields::SalaryPackage);
         if (!error.isEmpty()) qWarning("%s", qPrintable(error));
-        return test::openWindow(create, ws_->context);
+        return ws_->open(create);
     }
-
-    std::unique_ptr<test::Workspace> ws_;
 };
-
-void PackageWindowsTest::init() {
-    ws_ = std::make_unique<test::Workspace>();
-}
-
-void PackageWindowsTest::cleanup() {
-    for (QWidget* w : QApplication::topLevelWidgets()) w->close();
-    ws_.reset();
-}
 
 void PackageWindowsTest::workedExamples_data() {
     QTest::addColumn<int>("window");
@@ -210,8 +184,7 @@ void PackageWindowsTest::copiesIntoTheCostColumn() {
     type(w->numberField("other_expense_2"), "150");
     QCOMPARE(w->numberField("other_expense_2_company")->text(), QStringLiteral("150.00"));
     QCOMPARE(stored(*w, "other_expense_2_company"), 150.0);
-    type(w->numberField("other_expense_2_company"), "200");
-    QTest::keyClick(w->numberField("other_expense_2_company"), Qt::Key_Return);
+    typeAndEnter(*w, {"other_expense_2_company=200"});
     QCOMPARE(stored(*w, "other_expense_2_company"), 200.0);
     QCOMPARE(stored(*w, "other_expense_2"), 150.0);
     type(w->numberField("other_expense_2"), "160");
@@ -279,8 +252,7 @@ void PackageWindowsTest::principalMembersAboveTwo() {
     auto w = open(createNettarMonthlyWindow, kFunds);
     // The field takes 0 to 2; a 3 typed is answered with the package's message.
     typeAndEnter(*w, {"principal_members=1"});
-    type(w->numberField("principal_members"), "3");
-    QTest::keyClick(w->numberField("principal_members"), Qt::Key_Return);
+    typeAndEnter(*w, {"principal_members=3"});
     QCOMPARE(ws_->messages.shown.size(), 1);
     QCOMPARE(ws_->messages.last()->text,
              QStringLiteral("Only a maximum of 2 are allowed i.e. Principal member & first beneficiary"));
