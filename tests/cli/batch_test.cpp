@@ -11,7 +11,6 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/calculators.h"
-#include "cli/csv.h"
 #include "cli/reportbatch.h"
 #include "engine/numbers.h"
 #include "tests/cli/clirun.h"
@@ -49,13 +48,6 @@ QString pdfText(const QString& pdf) {
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-std::vector<nettar::cli::CsvRow> csvRows(const std::string& text) {
-    nettar::cli::CsvReader reader(text);
-    std::vector<nettar::cli::CsvRow> rows;
-    while (auto row = reader.next()) rows.push_back(*row);
-    return rows;
-}
-
 const char* const kMonthlyCsv =
     "employee,age,remuneration,bonus,start_date,end_date\n"
     "Jan Smit,40,10000,,01/03/2008,31/03/2008\n"
@@ -77,7 +69,7 @@ TEST(ReportBatch, CsvBatchWritesAPdfPerAcceptedRecordNamedAfterTheKeptColumn) {
                                   work.filePath("data").toStdString()},
                                  kMonthlyCsv);
     EXPECT_EQ(r.out.toStdString(), plain.out);
-    const auto rows = csvRows(plain.out);
+    const auto rows = rowsOf(plain.out);
     ASSERT_EQ(rows.size(), 4u) << plain.out;
     const std::size_t errorColumn = rows[0].size() - 1;
     int errors = 0;
