@@ -210,11 +210,15 @@ public:
 
     std::optional<CheckFailure> calculate() override {
         pull();
-        // A refused check changes nothing: the old results keep their steps.
+        std::vector<double> before;
+        for (const auto& r : Model::results()) before.push_back(r.value(model));
         Working previous = std::move(model.working);
         model.working.clear();
         std::optional<CheckFailure> failure = model.calculate();
-        if (failure) model.working = std::move(previous);
+        // A refused check that left the results as they were leaves their
+        // steps too; one that cleared them (a salary package that cannot be
+        // met) keeps only what the refusal recorded.
+        if (failure && model.working.empty() && sameResults(before)) model.working = std::move(previous);
         push();
         return failure;
     }
@@ -231,6 +235,14 @@ public:
     }
 
 private:
+    bool sameResults(const std::vector<double>& before) const {
+        const auto rows = Model::results();
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const double now = rows[i].value(model);
+            if (!(now == before[i] || (std::isnan(now) && std::isnan(before[i])))) return false;
+        }
+        return true;
+    }
     void pull() const {
         if (shared_) const_cast<Model&>(model).input = *shared_;
         else if (cells_.load) const_cast<Model&>(model).input = cells_.load();

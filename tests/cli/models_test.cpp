@@ -157,8 +157,10 @@ double drawValue(const FieldSpec& f, std::mt19937& random) {
 TEST(Models, TheLastStepOfEachResultIsTheResult) {
     std::mt19937 random(20080301);
     for (const cli::Calculator& c : cli::calculators()) {
+        // Some calculators refuse most draws (a lease beside wear and tear),
+        // so runs go on until enough are accepted.
         int accepted = 0, wrong = 0;
-        for (int run = 0; run < 150 && wrong < 3; ++run) {
+        for (int run = 0; run < 3000 && accepted < 150 && wrong < 3; ++run) {
             cli::InputValues values(c.inputs, c.settings);
             std::string shown;
             for (std::size_t i = 0; i < c.inputs.size(); ++i) {

@@ -553,7 +553,7 @@ TEST(SalaryPackage, RequirementThatNoSalaryMeetsIsRefused) {
 // The search makes thousands of passes; the working is that of the one pass
 // whose figures are shown, and a second Calculate starts afresh.
 TEST(PackageWorking, OnePassOnceOver) {
-    NettarMonthlyModel m = calculated<NettarMonthlyModel>(fullMonth(40), kFunds);
+    NettarMonthlyModel m = calculated<NettarMonthlyModel>(exampleMonth(40), kFunds);
     const std::vector<WorkingSection> first = m.working.sections();
     ASSERT_FALSE(m.calculate());
     ASSERT_EQ(m.working.sections().size(), first.size());
@@ -571,7 +571,7 @@ TEST(PackageWorking, OnePassOnceOver) {
 // The tax of the full month of the worked examples, step by step, and how the
 // cash salary was found: cash salary 20 255, taxable income 25 570.88.
 TEST(PackageWorking, GrossUpMonthReadsAsWorkedOut) {
-    const NettarMonthlyModel m = calculated<NettarMonthlyModel>(fullMonth(40), kFunds);
+    const NettarMonthlyModel m = calculated<NettarMonthlyModel>(exampleMonth(40), kFunds);
     struct Case {
         const char* key;
         std::vector<std::string> steps;
