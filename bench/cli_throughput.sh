@@ -13,11 +13,8 @@ calc=${1:-}
 records=${2:-100000}
 limit=3
 
-if [ -z "$calc" ]; then
-    cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DNETTAR_BUILD_TESTS=OFF >/dev/null
-    cmake --build build-bench --target nettar-calc >/dev/null
-    calc=build-bench/cli/nettar-calc
-fi
+# shellcheck source=bench/release_calc.sh
+. bench/release_calc.sh
 command -v jq >/dev/null || { echo "jq is not installed (scripts/install-deps.sh)" >&2; exit 2; }
 
 work=$(mktemp -d)

@@ -36,8 +36,9 @@ std::size_t InputValues::at(std::string_view key) const {
     return static_cast<std::size_t>(i);
 }
 
-Outcome Calculator::run(const InputValues& v) const {
+Outcome Calculator::run(const InputValues& v, const PrintOptions* print) const {
     const std::unique_ptr<Calculation> model = make();
+    if (print) model->setPrintOptions(*print);
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         if (inputs[i].kind == FieldSpec::Kind::Text)
             model->setText(i, v.text(inputs[i].key));
@@ -57,7 +58,12 @@ Outcome Calculator::run(const InputValues& v) const {
     std::vector<double> values;
     values.reserve(results.size());
     for (std::size_t i = 0; i < results.size(); ++i) values.push_back(model->result(i));
-    return {std::nullopt, std::move(values), model->working()};
+    Outcome outcome{std::nullopt, std::move(values), model->working(), std::nullopt};
+    if (print) {
+        outcome.print = model->print();
+        outcome.report = model->report();
+    }
+    return outcome;
 }
 
 namespace {
@@ -168,7 +174,7 @@ const std::vector<Calculator>& table() {
             const std::unique_ptr<Calculation> m = row.make();
             const SetupFields setup = m->setupFields();
             out.push_back({row.name, row.description, row.make, m->inputs(), settingsSpecs(setup), setup,
-                           m->results()});
+                           m->results(), *m->report().reportFile != '\0'});
         }
         return out;
     }();

@@ -52,6 +52,10 @@ struct Outcome {
     std::optional<Refusal> refusal;
     std::vector<double> results;  // in the order of the calculator's results
     Working working;              // the steps of each result
+    // When a print was asked for: the print record and the report it goes
+    // to (a model may choose its layout by its inputs).
+    std::optional<PrintRecord> print;
+    ReportInfo report{"", "", ""};
 };
 
 inline Outcome refused(Refusal refusal) {
@@ -71,11 +75,15 @@ struct Calculator {
     std::span<const FieldSpec> settings;
     SetupFields setupFields = SetupFields::None;
     std::span<const ResultSpec> results;
+    // False for a calculator that prints no report.
+    bool printable = false;
 
     // Runs a fresh model on the checked inputs, as the window's fields would
     // send them, then its Calculate command. Date inputs arrive unchecked
     // against their range: the model refuses them with the window's message.
-    Outcome run(const InputValues& values) const;
+    // With print options, the outcome holds the print record the window's
+    // Print command would store with them.
+    Outcome run(const InputValues& values, const PrintOptions* print = nullptr) const;
 };
 
 std::span<const Calculator> calculators();

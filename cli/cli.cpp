@@ -1,23 +1,28 @@
 #include "cli.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QString>
 
 #include <QDir>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <iterator>
 #include <optional>
 #include <sstream>
+#include <thread>
 #include <unordered_set>
 
 #include <nlohmann/json.hpp>
 
 #include "cli/calculators.h"
 #include "cli/csv.h"
+#include "cli/reportbatch.h"
 #include "engine/dates.h"
 #include "engine/numbers.h"
 #include "storage/appcontext.h"
@@ -33,6 +38,7 @@ using Kind = FieldSpec::Kind;
 const char* const kUsage =
     "Usage:\n"
     "  nettar-calc CALCULATOR [--input FILE] [--format json|jsonl|csv|text] [--data-dir DIR]\n"
+    "              [--explain] [--keep COL]... [--report DIR [--jobs N]]\n"
     "  nettar-calc --list [--format json]\n"
     "  nettar-calc --help | --version\n"
     "\n"
@@ -48,11 +54,26 @@ const char* const kUsage =
     "  --format text    one JSON object of inputs in; the results as the window shows them\n"
     "  --data-dir DIR   the folder of the settings store (as the desktop program's option)\n"
     "  --list           the calculators with their input, settings and result keys\n"
+    "  --explain        add the working of each result: in JSON a member \"working\", a list of\n"
+    "                   {\"result\", \"step\", \"value\"} in the order of the results; in CSV a\n"
+    "                   column 'working' before 'error' (\"result: step = value; ... | ...\"); in\n"
+    "                   text the steps under each result; with --report, a working page\n"
+    "  --keep COL       carry the input key or column COL, which is not a calculator key (an\n"
+    "                   employee number, a name), through into the output untouched (JSON: before\n"
+    "                   the results); may be given more than once. The first kept value of a\n"
+    "                   record names its report and is the name printed on it\n"
+    "  --report DIR     also write one PDF report per record that gave results into DIR (created\n"
+    "                   when missing), named after the first kept value made safe as a file name,\n"
+    "                   else after the record's number (\"-2\", \"-3\" ... keep equal names apart);\n"
+    "                   formats json, jsonl and csv; a progress line goes to standard error\n"
+    "  --jobs N         draw the PDFs of --report on N threads (default 1; 0: one per core);\n"
+    "                   the output stays in input order\n"
     "\n"
     "A key left out takes the window's start value; a settings key left out takes the value in\n"
     "the settings store, which is only read (without one, the default rates). A store that cannot\n"
     "be read or holds a rate out of range stops the call. Dates are \"dd/mm/yyyy\" or \"yyyy-mm-dd\".\n"
-    "Exit status: 0 all calculated, 1 at least one input refused, 2 the call could not run.\n";
+    "Exit status: 0 all calculated, 1 at least one input refused, 2 the call could not run (also\n"
+    "when a report of --report could not be written; standard error names its record).\n";
 
 enum class Format { Json, Jsonl, Csv, Text };
 
@@ -65,6 +86,10 @@ struct Options {
     bool list = false;
     bool help = false;
     bool version = false;
+    bool explain = false;
+    std::vector<std::string> keep;      // in the order given
+    std::optional<std::string> report;  // the folder of the PDFs
+    unsigned jobs = 1;
 };
 
 struct CallError {
@@ -112,6 +137,21 @@ std::optional<CallError> parseArgs(const std::vector<std::string>& args, Options
         } else if (name == "--data-dir") {
             if (auto e = takeValue()) return e;
             o.dataDir = value;
+        } else if (name == "--explain") {
+            o.explain = true;
+        } else if (name == "--keep") {
+            if (auto e = takeValue()) return e;
+            if (std::find(o.keep.begin(), o.keep.end(), value) == o.keep.end()) o.keep.push_back(value);
+        } else if (name == "--report") {
+            if (auto e = takeValue()) return e;
+            if (value.empty()) return CallError{"option --report needs a folder"};
+            o.report = value;
+        } else if (name == "--jobs") {
+            if (auto e = takeValue()) return e;
+            const auto n = parseNumberStrict(value);
+            if (value.find_first_not_of("0123456789") != std::string::npos || !n || *n > 1024)
+                return CallError{"option --jobs takes a whole number from 0 (one per core) to 1024"};
+            o.jobs = *n == 0 ? std::max(1u, std::thread::hardware_concurrency()) : static_cast<unsigned>(*n);
         } else if (name == "--format") {
             if (auto e = takeValue()) return e;
             o.formatGiven = true;
@@ -386,13 +426,41 @@ std::optional<Refusal> spellOutOtherExpenses(json& object) {
 
 // ------------------------------------------------------------- one record
 
+// The members of a record kept with --keep, in the order the options gave them.
+using Kept = std::vector<std::pair<std::string, json>>;
+
+// The text a kept value stands for in a file name and on the print.
+std::string keptText(const json& v) { return v.is_string() ? v.get<std::string>() : v.dump(); }
+
 class Session {
 public:
     Session(const Calculator& calc, const Options& o, std::ostream& err)
-        : calc_(calc), prototype_(calc.inputs, calc.settings), store_(o.dataDir, calc.setupFields, err) {}
+        : calc_(calc), options_(o), prototype_(calc.inputs, calc.settings), store_(o.dataDir, calc.setupFields, err) {}
 
     const Calculator& calculator() const { return calc_; }
+    const Options& options() const { return options_; }
     InputValues fresh() const { return prototype_; }
+
+    bool isKept(std::string_view key) const {
+        return std::find(options_.keep.begin(), options_.keep.end(), key) != options_.keep.end();
+    }
+    // Why `key` cannot be kept: it is read or written by the calculator.
+    std::optional<std::string> keepClash(const std::string& key) const {
+        if (prototype_.indexOf(key) >= 0 || (key == kOtherExpenses && prototype_.indexOf("other_expense_1") >= 0))
+            return "--keep " + inQuotes(key) + ": " + key + " is an input key of " + calc_.name;
+        for (const ResultSpec& r : calc_.results)
+            if (key == r.key) return "--keep " + inQuotes(key) + ": " + key + " is a result key of " + calc_.name;
+        if (key == "error" || key == "key" || key == "working")
+            return "--keep " + inQuotes(key) + ": " + key + " is a key of the output";
+        return std::nullopt;
+    }
+
+    // Records calculated from here on also give their print record, printed
+    // for `name` (the record's first kept value), in English.
+    void printFor(std::optional<std::string> name) {
+        print_ = PrintOptions{name.value_or(std::string()), PrintEnglish};
+    }
+    bool printing() const { return options_.report.has_value(); }
 
     Refusal unknownKey(std::string_view key) const {
         return {"Unknown key " + inQuotes(key) + "; " + calc_.name + " takes: " + keyList(calc_), std::string(key)};
@@ -402,7 +470,7 @@ public:
     Outcome finish(InputValues& values, const std::vector<bool>& given) {
         for (std::size_t i = calc_.inputs.size(); i < values.size(); ++i)
             if (!given[i]) values.setNumber(i, store_.value(values.field(i).key));
-        Outcome outcome = calc_.run(values);
+        Outcome outcome = calc_.run(values, printing() ? &print_ : nullptr);
         if (!outcome.refusal)
             for (double r : outcome.results)
                 if (!std::isfinite(r)) return refused(Refusal{"The inputs give a result too large to compute", std::nullopt});
@@ -418,7 +486,14 @@ public:
         }
         InputValues values = fresh();
         std::vector<bool> given(values.size());
+        if (printing()) {
+            std::optional<std::string> name;
+            for (const std::string& k : options_.keep)
+                if (!name && object.contains(k)) name = keptText(object[k]);
+            printFor(name);
+        }
         for (const auto& [key, value] : object.items()) {
+            if (isKept(key)) continue;
             const int i = values.indexOf(key);
             if (i < 0) return refused(unknownKey(key));
             if (auto r = setFromJson(values, static_cast<std::size_t>(i), value)) return refused(std::move(*r));
@@ -429,9 +504,13 @@ public:
 
     // One record given as JSON text. A key given twice and a number beyond
     // the range of a double are refused naming their key; text that is not
-    // JSON throws json::exception.
-    Outcome evaluateText(const std::string& text) {
+    // JSON throws json::exception. `kept` gets the kept members it has.
+    Outcome evaluateText(const std::string& text, Kept& kept) {
+        kept.clear();
         ParsedRecord parsed = parseRecord(text);
+        if (!parsed.duplicate && !parsed.overflow && parsed.value.is_object())
+            for (const std::string& k : options_.keep)
+                if (parsed.value.contains(k)) kept.emplace_back(k, parsed.value[k]);
         if (parsed.duplicate) {
             const auto& [key, inner] = *parsed.duplicate;
             return refused(Refusal{
@@ -442,6 +521,7 @@ public:
             const int i = prototype_.indexOf(key);
             if (i < 0 && key == kOtherExpenses && prototype_.indexOf("other_expense_1") >= 0)
                 return refused(Refusal{inQuotes(key) + " holds a number too large to be an amount", key});
+            if (i < 0 && isKept(key)) return refused(Refusal{inQuotes(key) + " holds a number too large to carry", key});
             if (i < 0) return refused(unknownKey(key));
             InputValues values = fresh();
             // As the number it stands for: the key's range or kind refuses it.
@@ -504,8 +584,10 @@ private:
     }
 
     const Calculator& calc_;
+    const Options& options_;
     InputValues prototype_;
     StoredSettings store_;
+    PrintOptions print_;
 };
 
 // ------------------------------------------------------------------ output
@@ -516,8 +598,54 @@ std::string jsonString(const std::string& s) {
     return json(s).dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
-void appendResultsJson(std::string& s, const Calculator& c, const Outcome& o) {
+// The steps of each result, in the order of the calculator's results; steps
+// under a key the table does not name come last.
+std::vector<std::pair<std::string_view, std::span<const WorkingStep>>> orderedWorking(const Calculator& c,
+                                                                                       const Working& w) {
+    std::vector<std::pair<std::string_view, std::span<const WorkingStep>>> out;
+    for (const ResultSpec& r : c.results)
+        if (const auto steps = w.of(r.key); !steps.empty()) out.emplace_back(r.key, steps);
+    for (const WorkingSection& section : w.sections()) {
+        const bool known = std::any_of(c.results.begin(), c.results.end(),
+                                       [&](const ResultSpec& r) { return section.key == r.key; });
+        if (!known && !section.steps.empty()) out.emplace_back(section.key, section.steps);
+    }
+    return out;
+}
+
+// A step's value as JSON; a step that ran into an infinity has none.
+std::string jsonNumber(double v) { return std::isfinite(v) ? number(v) : std::string("null"); }
+
+void appendWorkingJson(std::string& s, const Calculator& c, const Working& w) {
+    s += "\"working\":[";
+    bool first = true;
+    for (const auto& [key, steps] : orderedWorking(c, w))
+        for (const WorkingStep& step : steps) {
+            if (!first) s.push_back(',');
+            first = false;
+            s += "{\"result\":" + jsonString(std::string(key)) + ",\"step\":" + jsonString(step.step) +
+                 ",\"value\":" + jsonNumber(step.value) + "}";
+        }
+    s.push_back(']');
+}
+
+// The working as one CSV cell: "result: step = value; step = value | result: ...".
+std::string workingCell(const Calculator& c, const Working& w) {
+    std::string cell;
+    for (const auto& [key, steps] : orderedWorking(c, w)) {
+        if (!cell.empty()) cell += " | ";
+        cell += std::string(key) + ": ";
+        for (std::size_t i = 0; i < steps.size(); ++i)
+            cell += (i > 0 ? "; " : "") + steps[i].step + " = " + number(steps[i].value);
+    }
+    return cell;
+}
+
+void appendResultsJson(std::string& s, const Calculator& c, const Outcome& o, const Kept& kept = {},
+                       bool explain = false) {
     s.push_back('{');
+    for (const auto& [key, value] : kept)
+        s += jsonString(key) + ":" + value.dump(-1, ' ', false, json::error_handler_t::replace) + ",";
     if (o.refusal) {
         s += "\"error\":" + jsonString(o.refusal->message);
         if (o.refusal->key) s += ",\"key\":" + jsonString(*o.refusal->key);
@@ -531,6 +659,10 @@ void appendResultsJson(std::string& s, const Calculator& c, const Outcome& o) {
                 s += o.results[i] != 0 ? "true" : "false";
             else
                 s += number(o.results[i]);
+        }
+        if (explain) {
+            s.push_back(',');
+            appendWorkingJson(s, c, o.working);
         }
     }
     s.push_back('}');
@@ -559,6 +691,35 @@ void writeText(std::ostream& out, const Calculator& c, const Outcome& o) {
         line.append(width - line.size() + 2, ' ');
         line.append(valueWidth - values[i].size(), ' ');
         out << line << values[i] << '\n';
+    }
+}
+
+// The steps under each result's label, values as the results show them.
+void writeTextWorking(std::ostream& out, const Calculator& c, const Working& w) {
+    const auto sections = orderedWorking(c, w);
+    if (sections.empty()) return;
+    out << "\nWorking\n";
+    for (const auto& [key, steps] : sections) {
+        int decimals = 2;
+        std::string label(key);
+        for (const ResultSpec& r : c.results)
+            if (key == r.key) {
+                label = r.label;
+                decimals = r.flag ? 0 : r.decimals;
+            }
+        std::size_t width = 0, valueWidth = 0;
+        std::vector<std::string> values;
+        for (const WorkingStep& step : steps) {
+            width = std::max(width, characterCount(step.step));
+            values.push_back(formatNumber(step.value, decimals));
+            valueWidth = std::max(valueWidth, values.back().size());
+        }
+        out << "  " << label << '\n';
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            std::string line = "    " + steps[i].step;
+            line.append(width - characterCount(steps[i].step) + 2 + valueWidth - values[i].size(), ' ');
+            out << line << values[i] << '\n';
+        }
     }
 }
 
@@ -632,7 +793,19 @@ std::optional<std::string> readAll(std::istream& in, std::string& error, const s
     return text;
 }
 
-int runJson(Session& s, std::istream& in, std::ostream& out, std::ostream& err, bool asText) {
+std::optional<std::string> firstKept(const Kept& kept) {
+    if (kept.empty()) return std::nullopt;
+    return keptText(kept.front().second);
+}
+
+// Hands a record's outcome to the batch of reports, when there is one.
+void report(ReportBatch* batch, std::size_t row, const std::optional<std::string>& name, const Outcome& o) {
+    if (!batch) return;
+    if (o.refusal || !o.print) batch->refused();
+    else batch->add(row, name, o);
+}
+
+int runJson(Session& s, std::istream& in, std::ostream& out, std::ostream& err, bool asText, ReportBatch* batch) {
     std::string error;
     const auto text = readAll(in, error, "the input");
     if (!text) {
@@ -640,31 +813,39 @@ int runJson(Session& s, std::istream& in, std::ostream& out, std::ostream& err, 
         return ExitCannotRun;
     }
     Outcome o;
+    Kept kept;
     try {
-        o = s.evaluateText(*text);
+        o = s.evaluateText(*text, kept);
     } catch (const json::exception& e) {
         err << "nettar-calc: the input cannot be read as JSON: " << parseMessage(e) << '\n';
         return ExitCannotRun;
     }
+    const bool explain = s.options().explain;
     if (asText) {
         if (o.refusal) {
             err << "nettar-calc: " << o.refusal->message << '\n';
             return ExitRefused;
         }
         writeText(out, s.calculator(), o);
+        if (explain) writeTextWorking(out, s.calculator(), o.working);
         return ExitOk;
     }
     std::string line;
-    appendResultsJson(line, s.calculator(), o);
+    appendResultsJson(line, s.calculator(), o, kept, explain);
     line.push_back('\n');
     out << line;
+    report(batch, 1, firstKept(kept), o);
+    if (batch && !batch->finish()) return ExitCannotRun;
     return o.refusal ? ExitRefused : ExitOk;
 }
 
-int runJsonl(Session& s, std::istream& in, std::ostream& out) {
+int runJsonl(Session& s, std::istream& in, std::ostream& out, ReportBatch* batch) {
     bool refused = false;
     std::string line, result;
+    std::size_t row = 0;
+    Kept kept;
     while (std::getline(in, line)) {
+        ++row;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         result.clear();
         // A blank line gives a blank line, so output line n still answers input line n.
@@ -674,19 +855,23 @@ int runJsonl(Session& s, std::istream& in, std::ostream& out) {
         }
         Outcome o;
         try {
-            o = s.evaluateText(line);
+            o = s.evaluateText(line, kept);
         } catch (const json::exception& e) {
             o.refusal = Refusal{"The line cannot be read as JSON: " + parseMessage(e), std::nullopt};
+            kept.clear();
         }
         refused = refused || o.refusal.has_value();
-        appendResultsJson(result, s.calculator(), o);
+        appendResultsJson(result, s.calculator(), o, kept, s.options().explain);
         result.push_back('\n');
         out << result;
+        report(batch, row, firstKept(kept), o);
     }
+    if (batch && !batch->finish()) return ExitCannotRun;
     return refused ? ExitRefused : ExitOk;
 }
 
-int runCsv(Session& s, std::istream& in, std::ostream& out, std::ostream& err) {
+int runCsv(Session& s, std::istream& in, std::ostream& out, std::ostream& err,
+           const std::function<ReportBatch*(std::size_t records)>& startBatch) {
     std::string error;
     const auto text = readAll(in, error, "the input");
     if (!text) {
@@ -719,17 +904,27 @@ int runCsv(Session& s, std::istream& in, std::ostream& out, std::ostream& err) {
     seen.reserve(header.size());
     for (std::size_t k = 0; k < header.size(); ++k) {
         column[k] = names.indexOf(header[k]);
-        if (column[k] < 0 && !headerProblem) headerProblem = s.unknownKey(header[k]);
+        if (column[k] < 0 && !s.isKept(header[k]) && !headerProblem) headerProblem = s.unknownKey(header[k]);
         if (!seen.insert(header[k]).second) {
             err << "nettar-calc: the header names the key " << inQuotes(header[k]) << " twice\n";
             return ExitCannotRun;
         }
     }
 
+    // The column of the first kept key the header has: it names the reports.
+    std::optional<std::size_t> nameColumn;
+    for (const std::string& k : s.options().keep)
+        for (std::size_t col = 0; col < header.size() && !nameColumn; ++col)
+            if (header[col] == k) nameColumn = col;
+    const bool explain = s.options().explain;
+    ReportBatch* batch = nullptr;
+    if (startBatch && !(batch = startBatch(rows.size() - 1))) return ExitCannotRun;
+
     std::string line;
     std::vector<std::string_view> cells;
     for (const std::string& h : header) cells.push_back(h);
     for (const ResultSpec& r : c.results) cells.push_back(r.key);
+    if (explain) cells.push_back("working");
     cells.push_back("error");
     appendCsvRow(line, cells);
     out << line;
@@ -749,15 +944,20 @@ int runCsv(Session& s, std::istream& in, std::ostream& out, std::ostream& err) {
             InputValues values = s.fresh();
             std::vector<bool> given(values.size());
             for (std::size_t k = 0; k < row.size() && !o.refusal; ++k) {
+                if (column[k] < 0) continue;  // a kept column
                 // left out: the start value
                 if (row[k].find_first_not_of(" \t") == std::string::npos) continue;
                 const auto i = static_cast<std::size_t>(column[k]);
                 if (auto r = setFromCell(values, i, row[k])) o.refusal = std::move(r);
                 given[i] = true;
             }
-            if (!o.refusal) o = s.finish(values, given);
+            if (!o.refusal) {
+                if (s.printing()) s.printFor(nameColumn ? std::optional(row[*nameColumn]) : std::nullopt);
+                o = s.finish(values, given);
+            }
         }
         refused = refused || o.refusal.has_value();
+        report(batch, n, nameColumn && *nameColumn < row.size() ? std::optional(row[*nameColumn]) : std::nullopt, o);
 
         std::vector<std::string> results;
         cells.clear();
@@ -765,15 +965,23 @@ int runCsv(Session& s, std::istream& in, std::ostream& out, std::ostream& err) {
         for (std::size_t r = 0; r < c.results.size(); ++r)
             results.push_back(o.refusal ? std::string() : resultCell(c.results[r], o.results[r]));
         for (const std::string& r : results) cells.push_back(r);
+        const std::string working = explain && !o.refusal ? workingCell(c, o.working) : std::string();
+        if (explain) cells.push_back(working);
         cells.push_back(o.refusal ? std::string_view(o.refusal->message) : std::string_view());
         line.clear();
         appendCsvRow(line, cells);
         out << line;
     }
+    if (batch && !batch->finish()) return ExitCannotRun;
     return refused ? ExitRefused : ExitOk;
 }
 
 }  // namespace
+
+bool drawsReports(const std::vector<std::string>& args) {
+    Options o;
+    return !parseArgs(args, o) && o.report && !o.help && !o.version && !o.list;
+}
 
 int runCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
     Options o;
@@ -805,6 +1013,22 @@ int runCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
         return ExitCannotRun;
     }
 
+    if (o.report) {
+        if (o.format == Format::Text) {
+            err << "nettar-calc: --report writes the reports of --format json, jsonl or csv; --format text "
+                   "shows one calculation on the screen\n";
+            return ExitCannotRun;
+        }
+        if (!calc->printable) {
+            err << "nettar-calc: the calculator '" << calc->name << "' has no report; --report cannot be used with it\n";
+            return ExitCannotRun;
+        }
+        if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+            err << "nettar-calc: --report needs the program's graphical application object to draw its reports\n";
+            return ExitCannotRun;
+        }
+    }
+
     std::ifstream file;
     std::istream* source = &in;
     if (o.input && *o.input != "-") {
@@ -819,12 +1043,51 @@ int runCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
 
     setApplicationIdentity();
     Session session(*calc, o, err);
+    for (const std::string& key : o.keep)
+        if (const auto clash = session.keepClash(key)) {
+            err << "nettar-calc: " << *clash << "; only a key the calculator does not take can be kept\n";
+            return ExitCannotRun;
+        }
+
+    // The reports of the batch, once the number of records is known; null
+    // (having said why) when its folder cannot be used.
+    std::unique_ptr<ReportBatch> batch;
+    const std::function<ReportBatch*(std::size_t)> startBatch = [&](std::size_t records) -> ReportBatch* {
+        batch = std::make_unique<ReportBatch>(
+            *calc, ReportBatch::Settings{o.dataDir, *o.report, o.explain, o.jobs, records}, err);
+        if (auto problem = batch->open()) {
+            err << "nettar-calc: " << *problem << '\n';
+            batch.reset();
+        }
+        return batch.get();
+    };
     try {
         switch (o.format) {
-        case Format::Json: return runJson(session, *source, out, err, false);
-        case Format::Text: return runJson(session, *source, out, err, true);
-        case Format::Jsonl: return runJsonl(session, *source, out);
-        case Format::Csv: return runCsv(session, *source, out, err);
+        case Format::Json: {
+            ReportBatch* b = o.report ? startBatch(1) : nullptr;
+            if (o.report && !b) return ExitCannotRun;
+            return runJson(session, *source, out, err, false, b);
+        }
+        case Format::Text: return runJson(session, *source, out, err, true, nullptr);
+        case Format::Jsonl: {
+            if (!o.report) return runJsonl(session, *source, out, nullptr);
+            // Read whole, so the progress line can give the number of records.
+            std::string error;
+            const auto text = readAll(*source, error, "the input");
+            if (!text) {
+                err << "nettar-calc: " << error << '\n';
+                return ExitCannotRun;
+            }
+            std::size_t records = 0;
+            std::istringstream lines(*text);
+            for (std::string line; std::getline(lines, line);)
+                if (line.find_first_not_of(" \t\r") != std::string::npos) ++records;
+            ReportBatch* b = startBatch(records);
+            if (!b) return ExitCannotRun;
+            std::istringstream again(*text);
+            return runJsonl(session, again, out, b);
+        }
+        case Format::Csv: return runCsv(session, *source, out, err, o.report ? startBatch : nullptr);
         }
     } catch (const CallFailure& f) {
         out.flush();  // the records answered so far stay answered

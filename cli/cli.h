@@ -20,4 +20,8 @@ inline constexpr int ExitCannotRun = 2; // bad call, unreadable or unparseable i
 // database driver is found more reliably with one.
 int runCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err);
 
+// Whether the call draws reports (--report), for which runCli needs a
+// QGuiApplication rather than a QCoreApplication.
+bool drawsReports(const std::vector<std::string>& args);
+
 }  // namespace nettar::cli

@@ -1,10 +1,12 @@
 // nettar-calc: hands the arguments and the standard streams to runCli.
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QStringList>
 
 #include <cstdio>
 #include <exception>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,7 +23,16 @@ int main(int argc, char** argv) {
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stdin), _O_BINARY);
 #endif
-    QCoreApplication app(argc, argv);  // the database driver plugin is found through it
+    // Reports are drawn with Qt Gui, which needs a platform; a batch run from
+    // a script or a service has no display, so unless told otherwise it draws
+    // off screen and never looks for one. Other calls need no platform at all.
+    std::unique_ptr<QCoreApplication> app;
+    if (nettar::cli::drawsReports(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc))) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);  // the database driver plugin is found through it
+    }
     std::ios::sync_with_stdio(false);
     std::cin.tie(nullptr);
 

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# PDFs per second of `nettar-calc monthly --format csv --report DIR` on a batch
+# of monthly records (default 1 000), drawn on one thread and on two
+# (--jobs 2), with the working page (--explain). Best of 3 runs each, by the
+# clock and by processor time; exits 1 when one thread draws fewer than 50
+# PDFs a second by the clock.
+#
+#   bench/report_batch.sh [path/to/nettar-calc] [records]
+#
+# Without a path it builds a release nettar-calc in build-bench/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+calc=${1:-}
+records=${2:-1000}
+goal=50
+
+# shellcheck source=bench/release_calc.sh
+. bench/release_calc.sh
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# One row per employee, a different month, age and pay each.
+{
+    echo "employee,age,remuneration,commissions,bonus,travel_allowance,pension,start_date,end_date"
+    for ((i = 0; i < records; i++)); do
+        month=$((i % 10 + 3))
+        printf 'Employee %05d,%d,%d,%d,%d,%d,%d,01/%02d/2008,28/%02d/2008\n' \
+            "$i" $((18 + i % 60)) $((3000 + (i * 53) % 70000)) $(((i % 4) * 700)) \
+            $(((i % 9 == 0) * 8000)) $(((i % 3) * 1200)) $(((i % 5) * 350)) "$month" "$month"
+    done
+} > "$work/staff.csv"
+
+# Best of 3 runs with --jobs $1: "wall cpu" PDFs per second, the first by the
+# clock, the second by the processor time the program used (what one core
+# gives on a machine that others share).
+rate() {
+    local best="" best_cpu=""
+    for _ in 1 2 3; do
+        rm -rf "$work/out"
+        local start end cpu
+        start=$(date +%s.%N)
+        cpu=$( { TIMEFORMAT='%U %S'; time env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$calc" monthly \
+            --format csv --input "$work/staff.csv" --keep employee --explain --data-dir "$work/data" \
+            --report "$work/out" --jobs "$1" > "$work/results.csv" 2>/dev/null || true; } 2>&1 )
+        end=$(date +%s.%N)
+        local made r c
+        made=$(find "$work/out" -name '*.pdf' | wc -l)
+        r=$(awk -v n="$made" -v a="$start" -v b="$end" 'BEGIN { printf "%.1f", n / (b - a) }')
+        c=$(echo "$cpu" | awk -v n="$made" '{ printf "%.1f", n / ($1 + $2) }')
+        if [ -z "$best" ] || awk -v a="$r" -v b="$best" 'BEGIN { exit !(a > b) }'; then best=$r; fi
+        if [ -z "$best_cpu" ] || awk -v a="$c" -v b="$best_cpu" 'BEGIN { exit !(a > b) }'; then best_cpu=$c; fi
+    done
+    echo "$best $best_cpu"
+}
+
+read -r one one_cpu < <(rate 1)
+read -r two two_cpu < <(rate 2)
+echo "records:                     $records"
+echo "PDFs/s, 1 job:               $one (goal $goal)"
+echo "PDFs/s, 2 jobs:              $two"
+echo "PDFs per processor second:   $one_cpu (1 job), $two_cpu (2 jobs)"
+awk -v r="$one" -v g="$goal" 'BEGIN { exit !(r >= g) }'

@@ -1,0 +1,286 @@
+#include "reportbatch.h"
+
+#include <QDir>
+#include <QString>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <ostream>
+#include <set>
+#include <thread>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/numbers.h"
+#include "shell/reportlayout.h"
+
+namespace nettar::cli {
+
+namespace {
+
+constexpr std::size_t kMaxNameBytes = 80;
+
+bool isReservedDeviceName(std::string_view name) {
+    // Windows takes these as devices whatever the extension: "CON.pdf" too.
+    std::string base(name.substr(0, name.find('.')));
+    while (!base.empty() && base.back() == ' ') base.pop_back();
+    for (char& c : base) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    static const std::set<std::string> reserved = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
+    if (reserved.count(base)) return true;
+    return base.size() == 4 && (base.compare(0, 3, "COM") == 0 || base.compare(0, 3, "LPT") == 0) &&
+           base[3] >= '0' && base[3] <= '9';
+}
+
+void trimBlanksAndDots(std::string& s) {
+    const auto first = s.find_first_not_of(" .");
+    if (first == std::string::npos) {
+        s.clear();
+        return;
+    }
+    s = s.substr(first, s.find_last_not_of(" .") - first + 1);
+}
+
+std::string lowered(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string grouped(std::size_t n) { return formatNumber(static_cast<double>(n), 0); }
+
+}  // namespace
+
+std::string safeFileName(std::string_view value, std::size_t row) {
+    std::string s;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const auto c = static_cast<unsigned char>(value[i]);
+        if (c < 0x20 || c == 0x7F) continue;
+        // U+0080 to U+009F, the other control characters, are C2 80 .. C2 9F.
+        if (c == 0xC2 && i + 1 < value.size() && static_cast<unsigned char>(value[i + 1]) <= 0x9F &&
+            static_cast<unsigned char>(value[i + 1]) >= 0x80) {
+            ++i;
+            continue;
+        }
+        s.push_back(std::strchr("/\\<>:\"|?*", c) ? '_' : static_cast<char>(c));
+    }
+    for (auto dots = s.find(".."); dots != std::string::npos; dots = s.find("..")) s.erase(dots, 1);
+    trimBlanksAndDots(s);
+    if (s.size() > kMaxNameBytes) {
+        std::size_t cut = kMaxNameBytes;
+        while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;  // not inside a character
+        s.resize(cut);
+        trimBlanksAndDots(s);
+    }
+    if (isReservedDeviceName(s)) s.insert(0, "_");
+    return s.empty() ? std::to_string(row) : s;
+}
+
+class ReportBatch::Impl {
+public:
+    Impl(const Calculator& calculator, Settings settings, std::ostream& err)
+        : calc_(calculator), settings_(std::move(settings)), err_(err),
+          partials_(cachedPartials(layoutPartials(QString::fromStdString(settings_.dataDir)))),
+          started_(Clock::now()), lastProgress_(started_) {}
+
+    ~Impl() { stopWorkers(); }
+
+    std::optional<std::string> open() {
+        const std::filesystem::path folder(std::u8string(settings_.folder.begin(), settings_.folder.end()));
+        std::error_code ec;
+        std::filesystem::create_directories(folder, ec);
+        if (ec || !std::filesystem::is_directory(folder, ec))
+            return "cannot create the report folder '" + settings_.folder + "'" + (ec ? ": " + ec.message() : "");
+        folder_ = QDir(QString::fromStdString(settings_.folder));
+        for (unsigned i = 1; settings_.jobs > 1 && i <= settings_.jobs; ++i) workers_.emplace_back([this] { work(); });
+        return std::nullopt;
+    }
+
+    void add(std::size_t row, const std::optional<std::string>& name, const Outcome& outcome) {
+        Job job;
+        job.row = row;
+        const std::string file = uniqueName(safeFileName(name.value_or(std::string()), row));
+        job.path = folder_.filePath(QString::fromStdString(file) + QStringLiteral(".pdf"));
+        job.title = QString::fromStdString(file);
+        const ReportTemplate* layout = templateFor(outcome.report.reportFile);
+        if (!layout) {
+            failed(row, layoutProblems_[outcome.report.reportFile]);
+            ++done_;
+            return;
+        }
+        FilledReport filled = layout->fill(*outcome.print);
+        if (!filled.error.isEmpty()) {
+            failed(row, "the report layout could not be filled: " + filled.error.toStdString());
+            ++done_;
+            return;
+        }
+        job.html = settings_.explain
+                       ? withWorkingPage(filled.html, ReportWorking{&outcome.working, calc_.results}, partials_)
+                       : std::move(filled.html);
+        if (workers_.empty()) {
+            draw(job);
+        } else {
+            std::unique_lock lock(mutex_);
+            // A bounded queue: filling runs ahead of drawing by a few pages only.
+            spaceFree_.wait(lock, [&] { return queue_.size() < 4 * workers_.size(); });
+            queue_.push_back(std::move(job));
+            workAvailable_.notify_one();
+        }
+        progress(false);
+    }
+
+    void refused() {
+        ++refused_;
+        ++done_;
+        progress(false);
+    }
+
+    bool finish() {
+        {
+            std::unique_lock lock(mutex_);
+            while (!queue_.empty() || busy_ > 0) {
+                idle_.wait_for(lock, std::chrono::milliseconds(100));
+                lock.unlock();
+                progress(false);
+                lock.lock();
+            }
+        }
+        stopWorkers();
+        progress(true);
+        std::sort(problems_.begin(), problems_.end());
+        for (const auto& [row, message] : problems_)
+            err_ << "nettar-calc: record " << row << ": no report: " << message << '\n';
+        return problems_.empty();
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    struct Job {
+        std::size_t row = 0;
+        QString html, path, title;
+    };
+
+    const ReportTemplate* templateFor(const std::string& reportFile) {
+        auto found = templates_.find(reportFile);
+        if (found != templates_.end()) return found->second.get();
+        std::unique_ptr<ReportTemplate> parsed;
+        const Layout layout = findLayout(QString::fromStdString(settings_.dataDir), QString::fromStdString(reportFile));
+        if (!layout.error.isEmpty()) {
+            layoutProblems_[reportFile] = layout.error.simplified().toStdString();
+        } else {
+            parsed = std::make_unique<ReportTemplate>(layout.html, partials_);
+            if (!parsed->error().isEmpty()) {
+                layoutProblems_[reportFile] = "the report layout " + QDir::toNativeSeparators(layout.source).toStdString() +
+                                              " cannot be read: " + parsed->error().toStdString();
+                parsed.reset();
+            }
+        }
+        return templates_.emplace(reportFile, std::move(parsed)).first->second.get();
+    }
+
+    std::string uniqueName(const std::string& base) {
+        std::string name = base;
+        // Compared without regard to case: so they stay apart on Windows too.
+        for (int n = 2; !used_.insert(lowered(name)).second; ++n) name = base + "-" + std::to_string(n);
+        return name;
+    }
+
+    void draw(const Job& job) {
+        const QString error = exportReportPdf(job.html, job.path, job.title);
+        if (!error.isEmpty()) failed(job.row, error.simplified().toStdString());
+        else ++written_;
+        ++done_;
+    }
+
+    void failed(std::size_t row, std::string message) {
+        std::lock_guard lock(problemsMutex_);
+        problems_.emplace_back(row, std::move(message));
+    }
+
+    void work() {
+        for (;;) {
+            Job job;
+            {
+                std::unique_lock lock(mutex_);
+                workAvailable_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+                if (queue_.empty()) return;
+                job = std::move(queue_.front());
+                queue_.pop_front();
+                ++busy_;
+                spaceFree_.notify_one();
+            }
+            draw(job);
+            std::lock_guard lock(mutex_);
+            --busy_;
+            idle_.notify_all();
+        }
+    }
+
+    void stopWorkers() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        workAvailable_.notify_all();
+        for (std::thread& t : workers_) t.join();
+        workers_.clear();
+    }
+
+    // A line on standard error a few times a second once a batch has run for
+    // a second, and a last one at the end.
+    void progress(bool last) {
+        const auto now = Clock::now();
+        if (!last && (now - started_ < std::chrono::seconds(1) || now - lastProgress_ < std::chrono::milliseconds(250)))
+            return;
+        lastProgress_ = now;
+        const std::size_t done = done_;
+        std::string line = "nettar-calc: " + grouped(done);
+        if (settings_.total > 0) line += " of " + grouped(settings_.total);
+        line += done == 1 && settings_.total <= 1 ? " record" : " records";
+        line += ", " + grouped(refused_) + " refused";
+        if (last) line += "; " + grouped(written_) + (written_ == 1 ? " report" : " reports") + " written to " +
+                          settings_.folder;
+        err_ << line << '\n';
+        err_.flush();
+    }
+
+    const Calculator& calc_;
+    Settings settings_;
+    std::ostream& err_;
+    PartialSource partials_;
+    QDir folder_;
+    std::map<std::string, std::unique_ptr<ReportTemplate>> templates_;
+    std::map<std::string, std::string> layoutProblems_;
+    std::unordered_set<std::string> used_;
+
+    std::mutex mutex_;
+    std::condition_variable workAvailable_, spaceFree_, idle_;
+    std::deque<Job> queue_;
+    std::vector<std::thread> workers_;
+    int busy_ = 0;
+    bool stopping_ = false;
+
+    std::mutex problemsMutex_;
+    std::vector<std::pair<std::size_t, std::string>> problems_;
+    std::atomic<std::size_t> done_{0}, written_{0};
+    std::size_t refused_ = 0;
+    Clock::time_point started_, lastProgress_;
+};
+
+ReportBatch::ReportBatch(const Calculator& calculator, Settings settings, std::ostream& err)
+    : impl_(std::make_unique<Impl>(calculator, std::move(settings), err)) {}
+ReportBatch::~ReportBatch() = default;
+std::optional<std::string> ReportBatch::open() { return impl_->open(); }
+void ReportBatch::add(std::size_t row, const std::optional<std::string>& name, const Outcome& outcome) {
+    impl_->add(row, name, outcome);
+}
+void ReportBatch::refused() { impl_->refused(); }
+bool ReportBatch::finish() { return impl_->finish(); }
+
+}  // namespace nettar::cli

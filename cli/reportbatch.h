@@ -1,0 +1,56 @@
+// The reports of a batch: one PDF per accepted record, through the desktop
+// program's layouts, parts, fill and renderer. The layouts are read and
+// parsed once per batch; the PDFs are drawn on the calling thread or, when
+// asked, on worker threads, each with a document and a PDF writer of its own.
+#pragma once
+
+#include <cstddef>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "cli/calculators.h"
+
+namespace nettar::cli {
+
+// A file name (without ".pdf") for the report of record `row` (1-based),
+// made from the text that names it: no path separators, no "..", no control
+// characters, none of the characters or device names Windows reserves, no
+// blanks or dots at either end, at most 80 bytes. The row number when
+// nothing is left.
+std::string safeFileName(std::string_view value, std::size_t row);
+
+class ReportBatch {
+public:
+    struct Settings {
+        std::string dataDir;  // where layout overrides are looked for
+        std::string folder;   // where the PDFs go; created when missing
+        bool explain = false; // add the working page
+        unsigned jobs = 1;    // threads drawing PDFs; 1: the calling thread
+        std::size_t total = 0;  // records in the batch, for the progress line; 0: unknown
+    };
+    ReportBatch(const Calculator& calculator, Settings settings, std::ostream& err);
+    ~ReportBatch();
+    ReportBatch(const ReportBatch&) = delete;
+    ReportBatch& operator=(const ReportBatch&) = delete;
+
+    // Creates the folder; a message when it cannot be used.
+    std::optional<std::string> open();
+    // A record that gave results (with its print record): its PDF, named
+    // after `name` when given, else after the row number, never over another
+    // PDF of this batch ("-2", "-3" ...).
+    void add(std::size_t row, const std::optional<std::string>& name, const Outcome& outcome);
+    // A refused record: no PDF, but it counts for the progress line.
+    void refused();
+    // Waits for the PDFs still being drawn and writes the last progress
+    // line. False when a PDF could not be written (each said why on `err`).
+    bool finish();
+
+private:
+    class Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace nettar::cli

@@ -1,0 +1,199 @@
+// Batches with --report, run through the real nettar-calc as a script would,
+// without a display; the PDFs read back with pdftotext. Also --explain and
+// the file names of kept values.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include <nlohmann/json.hpp>
+
+#include "cli/calculators.h"
+#include "cli/reportbatch.h"
+#include "engine/numbers.h"
+#include "tests/cli/clirun.h"
+
+namespace {
+
+using json = nlohmann::json;
+
+struct Result {
+    int status;
+    QByteArray out, err;
+};
+
+// Run as from a script on a machine without a display: no DISPLAY, no
+// WAYLAND_DISPLAY and no platform chosen.
+Result runHeadless(const QStringList& args, const QByteArray& input) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(QString::fromLatin1(name));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(NETTAR_CALC_PATH), args);
+    EXPECT_TRUE(p.waitForStarted());
+    p.write(input);
+    p.closeWriteChannel();
+    EXPECT_TRUE(p.waitForFinished(120000));
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
+            p.readAllStandardError()};
+}
+
+// The text of a PDF; empty when it cannot be read.
+QString pdfText(const QString& pdf) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+const char* const kMonthlyCsv =
+    "employee,age,remuneration,bonus,start_date,end_date\n"
+    "Jan Smit,40,10000,,01/03/2008,31/03/2008\n"
+    "Piet Bad,40,lots,,01/03/2008,31/03/2008\n"
+    "Thandi Nkosi,67,23457,5000,01/04/2008,30/04/2008\n";
+
+}  // namespace
+
+TEST(ReportBatch, CsvBatchWritesAPdfPerAcceptedRecordNamedAfterTheKeptColumn) {
+    QTemporaryDir work;
+    const QString folder = work.filePath(QStringLiteral("reports/out"));  // created by the call
+    const Result r = runHeadless({"monthly", "--format", "csv", "--keep", "employee", "--data-dir",
+                                  work.filePath("data"), "--report", folder},
+                                 kMonthlyCsv);
+    EXPECT_EQ(r.status, 1) << r.err.toStdString();
+
+    // The output is what the batch gives without --report.
+    const CliRun plain = runCalc({"monthly", "--format", "csv", "--keep", "employee", "--data-dir",
+                                  work.filePath("data").toStdString()},
+                                 kMonthlyCsv);
+    EXPECT_EQ(r.out.toStdString(), plain.out);
+    const auto rows = rowsOf(plain.out);
+    ASSERT_EQ(rows.size(), 4u) << plain.out;
+    const std::size_t errorColumn = rows[0].size() - 1;
+    int errors = 0;
+    for (std::size_t n = 1; n < rows.size(); ++n) errors += rows[n][errorColumn].empty() ? 0 : 1;
+    EXPECT_EQ(errors, 1) << plain.out;
+    EXPECT_FALSE(rows[2][errorColumn].empty());
+
+    QStringList files = QDir(folder).entryList(QDir::Files, QDir::Name);
+    EXPECT_EQ(files, QStringList({"Jan Smit.pdf", "Thandi Nkosi.pdf"}));
+    EXPECT_TRUE(r.err.contains("3 of 3 records, 1 refused")) << r.err.toStdString();
+
+    // Each PDF holds its employee's name and the calculator's own figures,
+    // formatted as the report formats amounts.
+    const std::vector<std::string> shown = {"tax_deduction", "uif_employee", "uif_employer", "sdl"};
+    for (const std::size_t n : {std::size_t(1), std::size_t(3)}) {
+        const QString text = pdfText(QDir(folder).filePath(QString::fromStdString(rows[n][0]) + ".pdf"));
+        ASSERT_FALSE(text.isEmpty()) << "no text in the PDF of " << rows[n][0] << " (is pdftotext installed?)";
+        EXPECT_TRUE(text.contains(QString::fromStdString(rows[n][0]))) << text.toStdString();
+        for (const std::string& key : shown) {
+            const auto column = std::find(rows[0].begin(), rows[0].end(), key) - rows[0].begin();
+            const std::string amount = nettar::formatNumber(std::stod(rows[n][column]), 2);
+            EXPECT_TRUE(text.contains(QString::fromStdString(amount)))
+                << rows[n][0] << ": " << key << " " << amount << " not in\n" << text.toStdString();
+        }
+    }
+}
+
+TEST(ReportBatch, JsonlKeepsValuesBeforeTheResultsAndKeepsEqualNamesApart) {
+    QTemporaryDir work;
+    const QString folder = work.filePath(QStringLiteral("out"));
+    const Result r = runHeadless({"monthly", "--format", "jsonl", "--keep", "staff_no", "--keep", "branch",
+                                  "--data-dir", work.filePath("data"), "--report", folder, "--jobs", "2"},
+                                 "{\"remuneration\":10000,\"branch\":\"East\",\"staff_no\":\"A/7\"}\n"
+                                 "{\"staff_no\":\"a_7\",\"remuneration\":12000}\n"
+                                 "{\"branch\":\"West\",\"remuneration\":13000}\n"
+                                 "{\"staff_no\":\" .. \",\"remuneration\":14000}\n");
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    const QList<QByteArray> lines = r.out.split('\n');
+    ASSERT_EQ(lines.size(), 5) << r.out.toStdString();
+    EXPECT_TRUE(lines[0].startsWith("{\"staff_no\":\"A/7\",\"branch\":\"East\",\"tax_deduction\":1110,"))
+        << lines[0].toStdString();
+    EXPECT_TRUE(lines[2].startsWith("{\"branch\":\"West\",\"tax_deduction\":")) << lines[2].toStdString();
+    // "A/7" and "a_7" make the same name; the third record names its report
+    // by its other kept value, the fourth by its row.
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files, QDir::Name),
+              QStringList({"4.pdf", "A_7.pdf", "West.pdf", "a_7-2.pdf"}));
+}
+
+TEST(ReportBatch, CallsThatCannotDrawReportsAreRefused) {
+    QTemporaryDir work;
+    const std::string folder = work.filePath("out").toStdString();
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a calculator without a report", {"scale", "--format", "jsonl", "--report", folder}, "has no report"},
+        {"the text format", {"monthly", "--format", "text", "--report", folder}, "--format text"},
+        {"a kept key the calculator takes", {"monthly", "--format", "jsonl", "--keep", "age"}, "input key"},
+        {"a kept key the output uses", {"monthly", "--format", "csv", "--keep", "sdl"}, "result key"},
+        {"a bad number of jobs", {"monthly", "--jobs", "-1"}, "--jobs"},
+    };
+    for (const Case& c : cases) {
+        const CliRun r = runCalc(c.args, "{}\n");
+        EXPECT_EQ(r.status, 2) << c.what;
+        EXPECT_TRUE(r.out.empty()) << c.what << ": " << r.out;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.what << ": " << r.err;
+    }
+    EXPECT_FALSE(QDir(work.filePath("out")).exists());
+}
+
+TEST(ReportBatch, KeptValuesBecomeSafeFileNames) {
+    struct Case {
+        const char* what;
+        std::string value;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"a plain name", "Jan Smit", "Jan Smit"},
+        {"path separators", "../../etc/passwd", "_._etc_passwd"},
+        {"a Windows path", "C:\\Users\\x", "C__Users_x"},
+        {"only dots", "..", "7"},
+        {"dots inside", "a..b", "a.b"},
+        {"reserved characters", "a<b>c:\"d\"|e?*", "a_b_c__d__e__"},
+        {"control characters", std::string("a\tb\nc\x7f") + "d\r", "abcd"},
+        {"a C1 control character", "a\xc2\x85z", "az"},
+        {"blanks and dots at the ends", "  . name .  ", "name"},
+        {"a device name", "CON", "_CON"},
+        {"a device name with an extension", "nul.txt", "_nul.txt"},
+        {"a numbered device", "com1", "_com1"},
+        {"not a device", "console", "console"},
+        {"empty", "", "7"},
+        {"only blanks", "   ", "7"},
+        {"too long", std::string(200, 'x'), std::string(80, 'x')},
+        {"too long, cut between characters", std::string(79, 'x') + "\xc3\xa9" + "yyy", std::string(79, 'x')},
+        {"letters beyond ASCII", "Zo\xc3\xab", "Zo\xc3\xab"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(nettar::cli::safeFileName(c.value, 7), c.expected) << c.what << ": " << c.value;
+}
+
+// Each result's working, where the model records one, ends in the result.
+TEST(Explain, WorkingEndsInEachResult) {
+    for (const nettar::cli::Calculator& calc : nettar::cli::calculators()) {
+        const CliRun r = runCalc({calc.name, "--explain", "--data-dir", "/nonexistent-nettar-folder"}, "{}");
+        const json out = json::parse(r.out);
+        if (out.contains("error")) continue;  // a calculator whose start values it refuses
+        ASSERT_TRUE(out.contains("working") && out["working"].is_array()) << calc.name << ": " << r.out;
+        std::map<std::string, double> last;
+        for (const json& step : out["working"]) {
+            ASSERT_TRUE(step.contains("result") && step["step"].is_string()) << calc.name << ": " << step.dump();
+            if (step["value"].is_number()) last[step["result"]] = step["value"].get<double>();
+        }
+        for (const auto& [key, value] : last) {
+            ASSERT_TRUE(out.contains(key)) << calc.name << ": steps of an unknown result " << key;
+            const double result = out[key].is_boolean() ? (out[key].get<bool>() ? 1 : 0) : out[key].get<double>();
+            EXPECT_EQ(value, result) << calc.name << ": " << key;
+        }
+    }
+    // In CSV the working is a column before the error column.
+    const CliRun csv = runCalc({"monthly", "--format", "csv", "--explain", "--data-dir", "/nonexistent-nettar-folder"},
+                               "age\n40\n");
+    EXPECT_EQ(csv.out.substr(0, csv.out.find('\r')),
+              "age,tax_deduction,uif_employee,uif_employer,sdl,taxable_travel_allowance,month_days,period_days,"
+              "working,error");
+}
