@@ -335,7 +335,9 @@ void CalculatorWindow::printTo(ReportDestination destination) {
         {printPanel_->name().toStdString(), static_cast<std::int16_t>(printPanel_->printLanguage())});
     const ReportInfo& report = calculation_->report();
     if (!WritePrintRecord(context_, this, q(report.table), calculation_->print())) return;
-    LaunchReport(context_, this, q(report.reportFile), q(report.title), destination);
+    ReportWorking working;
+    if (printPanel_->includeWorking()) working = {&calculation_->working(), calculation_->results()};
+    LaunchReport(context_, this, q(report.reportFile), q(report.title), destination, working);
 }
 
 void CalculatorWindow::Settings() {

@@ -2,6 +2,7 @@
 // fields and follow each new calculation; a refused one leaves the steps of
 // the figures still shown.
 #include <QApplication>
+#include <QCheckBox>
 #include <QPushButton>
 #include <QtTest>
 
@@ -10,6 +11,8 @@
 #include "employee_tax/taxwindows.h"
 #include "shell/calculatorwindow.h"
 #include "shell/fields.h"
+#include "shell/printpanel.h"
+#include "shell/reportwindow.h"
 #include "shell/workingpanel.h"
 #include "tests/common/windowtest.h"
 #include "tests/common/workspace.h"
@@ -22,6 +25,7 @@ class WorkingWindowTest : public QObject {
 
 private slots:
     void theStepsFollowEachCalculation();
+    void thePrintPanelAddsTheStepsToTheReport();
 };
 
 void WorkingWindowTest::theStepsFollowEachCalculation() {
@@ -61,6 +65,29 @@ void WorkingWindowTest::theStepsFollowEachCalculation() {
 
     command->click();
     QVERIFY(!panel->isVisible());
+}
+
+// Ticked in the print panel, the steps follow the figures in the report; the
+// stored record is the same either way.
+void WorkingWindowTest::thePrintPanelAddsTheStepsToTheReport() {
+    test::Workspace ws;
+    auto w = test::openWindow(createMonthlyWindow, ws.context);
+    type(w->numberField("age"), "40");
+    type(w->numberField("remuneration"), "20000");
+    const QString title = QStringLiteral("Monthly - To export printout click on the suitcase button or goto Help");
+    for (const bool ticked : {false, true}) {
+        w->findChild<QPushButton*>("cmdPrint")->click();
+        QCheckBox* box = w->printPanel()->workingBox();
+        QCOMPARE(box->text(), QStringLiteral("Include the &working"));
+        box->setChecked(ticked);
+        w->printPanel()->viewButton()->click();
+        auto* report = qobject_cast<ReportWindow*>(test::topLevelTitled(title));
+        QVERIFY(report);
+        QCOMPARE(report->html().contains(u"The month's pay made a year"), ticked);
+        QCOMPARE(report->html().contains(u"3 785.83"), true);
+        report->close();
+        delete report;
+    }
 }
 
 QTEST_MAIN(WorkingWindowTest)
