@@ -13,31 +13,18 @@
 #include "cli/calculators.h"
 #include "cli/reportbatch.h"
 #include "engine/numbers.h"
+#include "tests/cli/calcprocess.h"
 #include "tests/cli/clirun.h"
 
 namespace {
 
 using json = nlohmann::json;
 
-struct Result {
-    int status;
-    QByteArray out, err;
-};
+using Result = nettar::test::ProcessResult;
 
-// Run as from a script on a machine without a display: no DISPLAY, no
-// WAYLAND_DISPLAY and no platform chosen.
+// Run as from a script on a machine without a display.
 Result runHeadless(const QStringList& args, const QByteArray& input) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(QString::fromLatin1(name));
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(NETTAR_CALC_PATH), args);
-    EXPECT_TRUE(p.waitForStarted());
-    p.write(input);
-    p.closeWriteChannel();
-    EXPECT_TRUE(p.waitForFinished(120000));
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
-            p.readAllStandardError()};
+    return nettar::test::runCalcProcess(args, input, true);
 }
 
 // The text of a PDF; empty when it cannot be read.

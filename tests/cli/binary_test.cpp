@@ -5,23 +5,13 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "tests/cli/calcprocess.h"
+
 namespace {
 
-struct Result {
-    int status;
-    QByteArray out, err;
-};
+using Result = nettar::test::ProcessResult;
 
-Result runCalc(const QStringList& args, const QByteArray& input) {
-    QProcess p;
-    p.start(QStringLiteral(NETTAR_CALC_PATH), args);
-    EXPECT_TRUE(p.waitForStarted());
-    p.write(input);
-    p.closeWriteChannel();
-    EXPECT_TRUE(p.waitForFinished(60000));
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
-            p.readAllStandardError()};
-}
+Result runCalc(const QStringList& args, const QByteArray& input) { return nettar::test::runCalcProcess(args, input); }
 
 }  // namespace
 
