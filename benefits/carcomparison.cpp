@@ -8,35 +8,27 @@ namespace nettar {
 
 namespace {
 
-using Kind = FieldSpec::Kind;
 using Unit = FieldSpec::Unit;
 using In = CarComparisonInput;
 using M = CarComparisonModel;
 
-constexpr FieldSpec whole(const char* key, const char* control, const char* label, Unit unit = Unit::Rand) {
-    return {key, control, label, Kind::Whole, 0, 8, 0, 99999999, 0, nullptr, unit};
-}
-constexpr FieldSpec flag(const char* key, const char* control, const char* label, double start) {
-    return {key, control, label, Kind::Bool, 0, 0, 0, 1, start};
-}
-
 constexpr InputField<In> kFields[] = {
-    {whole("income", "silgEdit1", "Present taxable income"), &In::income},
-    {whole("car_value", "silgEdit3", "Car value"), &In::carValue},
-    {flag("records_kept", "RecordsKept", "Accurate record kept (Y/N)", 0), &In::RecordsKept},
-    {flag("include_fuel", "IncludeFuel", "Include Fuel Costs", 1), &In::includeFuel},
-    {flag("include_maintenance", "IncludeMaintenance", "Include Maintenance Costs", 1), &In::includeMaintenance},
-    {whole("vehicle_value", "silgEdit8", "Original value of vehicle"), &In::VehicleValue},
-    {whole("allowance", "silgEdit9", "Allowance received"), &In::AllowanceReceived},
-    {whole("close_km", "silgEdit10", "Close km reading", Unit::None), &In::CloseKmReading},
-    {whole("open_km", "silgEdit11", "Open km reading", Unit::None), &In::OpenKmReading},
-    {whole("business_km", "silgEdit12", "Business km", Unit::None), &In::BusinessKm},
-    {whole("fuel_oil", "silgEdit13", "Fuel/Oil"), &In::FuelOil},
-    {whole("repairs_maintenance", "silgEdit14", "Repairs/Maintenance"), &In::RepairsMaintenance},
-    {whole("insurance_licence", "silgEdit15", "Insurance/Licence"), &In::InsuranceLicence},
-    {whole("other_expenses", "silgEdit16", "Other expenses"), &In::OtherExpenses},
-    {whole("wear_and_tear", "silgEdit17", "Wear and tear"), &In::WearAndTear},
-    {whole("lease_payments", "silgEdit18", "Lease payments"), &In::LeasePayments},
+    {wholeField("income", "silgEdit1", "Present taxable income"), &In::income},
+    {wholeField("car_value", "silgEdit3", "Car value"), &In::carValue},
+    {flagField("records_kept", "RecordsKept", "Accurate record kept (Y/N)", 0), &In::RecordsKept},
+    {flagField("include_fuel", "IncludeFuel", "Include Fuel Costs", 1), &In::includeFuel},
+    {flagField("include_maintenance", "IncludeMaintenance", "Include Maintenance Costs", 1), &In::includeMaintenance},
+    {wholeField("vehicle_value", "silgEdit8", "Original value of vehicle"), &In::VehicleValue},
+    {wholeField("allowance", "silgEdit9", "Allowance received"), &In::AllowanceReceived},
+    {wholeField("close_km", "silgEdit10", "Close km reading", Unit::None), &In::CloseKmReading},
+    {wholeField("open_km", "silgEdit11", "Open km reading", Unit::None), &In::OpenKmReading},
+    {wholeField("business_km", "silgEdit12", "Business km", Unit::None), &In::BusinessKm},
+    {wholeField("fuel_oil", "silgEdit13", "Fuel/Oil"), &In::FuelOil},
+    {wholeField("repairs_maintenance", "silgEdit14", "Repairs/Maintenance"), &In::RepairsMaintenance},
+    {wholeField("insurance_licence", "silgEdit15", "Insurance/Licence"), &In::InsuranceLicence},
+    {wholeField("other_expenses", "silgEdit16", "Other expenses"), &In::OtherExpenses},
+    {wholeField("wear_and_tear", "silgEdit17", "Wear and tear"), &In::WearAndTear},
+    {wholeField("lease_payments", "silgEdit18", "Lease payments"), &In::LeasePayments},
 };
 
 constexpr ResultField<M> kResults[] = {

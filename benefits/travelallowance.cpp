@@ -18,17 +18,14 @@ constexpr double MostWhole = 9999999;
 constexpr int WholeDigits = 7;
 
 constexpr FieldSpec whole(const char* key, const char* control, const char* label, Unit unit) {
-    return {key, control, label, Kind::Whole, 0, WholeDigits, 0, MostWhole, 0, nullptr, unit};
-}
-constexpr FieldSpec flag(const char* key, const char* control, const char* label, double start) {
-    return {key, control, label, Kind::Bool, 0, 0, 0, 1, start};
+    return wholeField(key, control, label, unit, WholeDigits, MostWhole);
 }
 
 constexpr InputField<In> kFields[] = {
     {{"description", "Text1", "Car :", Kind::Text, 0, 25, 0, 0, 0}, &In::description},
-    {flag("records_kept", "RecordsKept", "Accurate record kept", 0), &In::RecordsKept},
-    {flag("include_fuel", "Check1", "Include Fuel Costs", 1), &In::includeFuel},
-    {flag("include_maintenance", "Check2", "Include Maintenance Costs", 1), &In::includeMaintenance},
+    {flagField("records_kept", "RecordsKept", "Accurate record kept", 0), &In::RecordsKept},
+    {flagField("include_fuel", "Check1", "Include Fuel Costs", 1), &In::includeFuel},
+    {flagField("include_maintenance", "Check2", "Include Maintenance Costs", 1), &In::includeMaintenance},
     {whole("vehicle_value", "silgEdit1", "Original value of vehicle", Unit::Rand), &In::VehicleValue},
     {whole("allowance", "silgEdit2", "Allowance received", Unit::Rand), &In::AllowanceReceived},
     {whole("close_km", "silgEdit3", "Close km reading", Unit::None), &In::CloseKmReading},

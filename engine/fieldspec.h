@@ -58,6 +58,19 @@ struct FieldSpec {
     bool hasUpperBound() const { return maximum < NoMaximum; }
 };
 
+// A field of whole numbers from 0 up: whole-rand amounts (8 digits unless
+// the window's field takes fewer), kilometres.
+constexpr FieldSpec wholeField(const char* key, const char* control, const char* label,
+                               FieldSpec::Unit unit = FieldSpec::Unit::Rand, int digits = 8,
+                               double maximum = 99999999) {
+    return {key, control, label, FieldSpec::Kind::Whole, 0, digits, 0, maximum, 0, nullptr, unit};
+}
+
+// A check box: 1 ticked, 0 not.
+constexpr FieldSpec flagField(const char* key, const char* control, const char* label, double start) {
+    return {key, control, label, FieldSpec::Kind::Bool, 0, 0, 0, 1, start};
+}
+
 // A result field of a window. An empty `control` marks a working value that
 // the window does not show but nettar-calc reports.
 struct ResultSpec {
