@@ -112,18 +112,28 @@ void uifAndLevy(const PackageTerms& t, PackageFigures& f, Steps steps) {
 void taxRule(const PackageTerms& t, double pay, bool addMedicalAid, PackageFigures& f, ScaleRunCounter* counter,
              Steps steps) {
     steps.result("tax");
-    double income = steps(pay - f.employeePension - f.raUsed - t.medicalDeductions, [&] {
-        return "Taxable income: " + sumWords({{'+', "taxable pay", pay},
-                                              {'-', "pension", f.employeePension},
-                                              {'-', "R/A", f.raUsed},
-                                              {'-', "medical deductions", t.medicalDeductions}});
-    });
+    double income = sumStep(steps,
+                            {{'+', "taxable pay", pay},
+                             {'-', "pension", f.employeePension},
+                             {'-', "R/A", f.raUsed},
+                             {'-', "medical deductions", t.medicalDeductions}},
+                            "Taxable income: ");
     if (!t.senior) income = withMedical(t, income, addMedicalAid, steps);
     f.taxableIncome = income;
     f.tax = periodTax(income, t.rebate, t.period, counter, steps);
 }
 
 }  // namespace
+
+double sumStep(const Steps& steps, std::initializer_list<SumTerm> terms, const char* heading) {
+    double sum = 0;
+    bool first = true;
+    for (const SumTerm& term : terms) {
+        sum = first ? term.amount : term.sign == '-' ? sum - term.amount : sum + term.amount;
+        first = false;
+    }
+    return steps(sum, [&] { return heading + sumWords(terms); });
+}
 
 std::string sumWords(std::initializer_list<SumTerm> terms) {
     std::string words;
@@ -236,15 +246,11 @@ PackageFigures grossUpPass(const PackageTerms& t, double cash, ScaleRunCounter* 
     fundRule(t.settings, cash, steps.kept() ? "the cash salary" : std::string(), f, steps);
 
     steps.result("nrfi");
-    const auto nrfiWords = [&] {
-        return sumWords({{'+', "car benefit", t.carBenefit},
-                         {'+', "taxable medical benefit", t.medical.forLimitC},
-                         {'+', "travel allowance", t.travelAllowance},
-                         {'+', "other fringe benefits", t.otherFringeBenefits},
-                         {'+', "other expenses", t.otherExpenses}});
-    };
-    double nrfi = steps(
-        t.carBenefit + t.medical.forLimitC + t.travelAllowance + t.otherFringeBenefits + t.otherExpenses, nrfiWords);
+    double nrfi = sumStep(steps, {{'+', "car benefit", t.carBenefit},
+                                  {'+', "taxable medical benefit", t.medical.forLimitC},
+                                  {'+', "travel allowance", t.travelAllowance},
+                                  {'+', "other fringe benefits", t.otherFringeBenefits},
+                                  {'+', "other expenses", t.otherExpenses}});
     if (!hasFundContributions(t.settings))
         nrfi = steps(nrfi + cash, [&] {
             return rands(nrfi) + " + the cash salary " + rands(cash) + " (no fund contributions)";
@@ -252,33 +258,28 @@ PackageFigures grossUpPass(const PackageTerms& t, double cash, ScaleRunCounter* 
     raRule(t, nrfi, f, steps);
 
     steps.result("tax");
-    const auto payWords = [&] {
-        return "Taxable pay: " + sumWords({{'+', "cash salary", cash},
-                                           {'+', "car benefit", t.carBenefit},
-                                           {'+', "taxable part of the travel allowance",
-                                            TaxableTravelShare * t.travelAllowance},
-                                           {'+', "other fringe benefits", t.otherFringeBenefits},
-                                           {'+', "other expenses", t.otherExpenses}});
-    };
-    const double pay = steps(
-        t.carBenefit + cash + TaxableTravelShare * t.travelAllowance + t.otherFringeBenefits + t.otherExpenses,
-        payWords);
+    // (cash + car benefit is car benefit + cash to the last bit: one addition)
+    const double pay = sumStep(steps,
+                               {{'+', "cash salary", cash},
+                                {'+', "car benefit", t.carBenefit},
+                                {'+', "taxable part of the travel allowance", TaxableTravelShare * t.travelAllowance},
+                                {'+', "other fringe benefits", t.otherFringeBenefits},
+                                {'+', "other expenses", t.otherExpenses}},
+                               "Taxable pay: ");
     taxRule(t, pay, true, f, counter, steps);
     f.uifBase = uifBase(t, pay, true, steps);
     uifAndLevy(t, f, steps);
 
     steps.result("cash_salary");
-    f.netPay = steps(cash + t.travelAllowance - f.employeePension - t.medicalDeductions - f.tax - f.uifEmployee -
-                         f.employeeProvident,
-                     [&] {
-                         return "Net pay: " + sumWords({{'+', "cash salary", cash},
-                                                        {'+', "travel allowance", t.travelAllowance},
-                                                        {'-', "pension", f.employeePension},
-                                                        {'-', "medical deductions", t.medicalDeductions},
-                                                        {'-', "tax", f.tax},
-                                                        {'-', "UIF", f.uifEmployee},
-                                                        {'-', "provident fund", f.employeeProvident}});
-                     });
+    f.netPay = sumStep(steps,
+                       {{'+', "cash salary", cash},
+                        {'+', "travel allowance", t.travelAllowance},
+                        {'-', "pension", f.employeePension},
+                        {'-', "medical deductions", t.medicalDeductions},
+                        {'-', "tax", f.tax},
+                        {'-', "UIF", f.uifEmployee},
+                        {'-', "provident fund", f.employeeProvident}},
+                       "Net pay: ");
     return f;
 }
 
@@ -296,26 +297,21 @@ PackageFigures forwardPass(const PackageTerms& t, double total, ScaleRunCounter*
     steps.result("nrfi");
     const double nrfi =
         hasFundContributions(t.settings)
-            ? steps(t.carBenefit + t.travelAllowance + t.otherFringeBenefits + t.medical.forLimitC,
-                    [&] {
-                        return sumWords({{'+', "car benefit", t.carBenefit},
-                                         {'+', "travel allowance", t.travelAllowance},
-                                         {'+', "other fringe benefits", t.otherFringeBenefits},
-                                         {'+', "medical aid", t.medical.forLimitC}});
-                    })
+            ? sumStep(steps, {{'+', "car benefit", t.carBenefit},
+                              {'+', "travel allowance", t.travelAllowance},
+                              {'+', "other fringe benefits", t.otherFringeBenefits},
+                              {'+', "medical aid", t.medical.forLimitC}})
             : steps(total, "No fund contributions: the total package");
     raRule(t, nrfi, f, steps);
 
     steps.result("tax");
-    const double pay =
-        steps(total - t.travelAllowance - employer + TaxableTravelShare * t.travelAllowance + t.carBenefit, [&] {
-            return "Taxable pay: " + sumWords({{'+', "total package", total},
-                                               {'-', "travel allowance", t.travelAllowance},
-                                               {'-', "employer's medical aid", employer},
-                                               {'+', "taxable part of the travel allowance",
-                                                TaxableTravelShare * t.travelAllowance},
-                                               {'+', "car benefit", t.carBenefit}});
-        });
+    const double pay = sumStep(steps,
+                               {{'+', "total package", total},
+                                {'-', "travel allowance", t.travelAllowance},
+                                {'-', "employer's medical aid", employer},
+                                {'+', "taxable part of the travel allowance", TaxableTravelShare * t.travelAllowance},
+                                {'+', "car benefit", t.carBenefit}},
+                               "Taxable pay: ");
     taxRule(t, pay, false, f, counter, steps);
     f.uifBase = uifBase(t, pay, false, steps);
     uifAndLevy(t, f, steps);

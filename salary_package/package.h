@@ -163,5 +163,9 @@ struct SumTerm {
 // The words of a sum, "cash salary R 9 000.00 + car benefit R 5 000.00 −
 // pension R 675.00"; the terms of 0 after the first are left out.
 std::string sumWords(std::initializer_list<SumTerm> terms);
+// The step of a sum: the terms added or taken off in their order (the first
+// is added), the words `heading` followed by sumWords. The figure and its
+// words come from the one list, so they cannot part.
+double sumStep(const Steps& steps, std::initializer_list<SumTerm> terms, const char* heading = "");
 
 }  // namespace nettar

@@ -227,35 +227,25 @@ std::optional<CheckFailure> SalaryPackage::calculate() {
     steps.result(grossUp ? "gross_salary" : "take_home");
     const double amountShown = steps(shownValue(input.amount), asShown);
     if (grossUp) {
-        const auto words = [&] {
-            return sumWords({{'+', "", amountShown},
-                             {'+', "pension", pension},
-                             {'+', "medical deductions", medicalDeductions},
-                             {'+', "UIF", uif},
-                             {'+', "tax", tax},
-                             {'+', "other expenses", otherExpenses},
-                             {'+', "provident fund", provident},
-                             {'+', "medical aid", medicalAid}});
-        };
-        result.grossSalary = steps(amountShown + pension + medicalDeductions + uif + tax + otherExpenses + provident +
-                                       medicalAid,
-                                   words);
+        result.grossSalary = sumStep(steps, {{'+', "", amountShown},
+                                             {'+', "pension", pension},
+                                             {'+', "medical deductions", medicalDeductions},
+                                             {'+', "UIF", uif},
+                                             {'+', "tax", tax},
+                                             {'+', "other expenses", otherExpenses},
+                                             {'+', "provident fund", provident},
+                                             {'+', "medical aid", medicalAid}});
     } else {
         const double fringeShown = shownValue(input.otherFringeBenefits);
-        const auto words = [&] {
-            return sumWords({{'+', "", amountShown},
-                             {'-', "medical aid", medicalAid},
-                             {'-', "other fringe benefits", fringeShown},
-                             {'-', "pension", pension},
-                             {'-', "provident fund", provident},
-                             {'-', "medical deductions", medicalDeductions},
-                             {'-', "UIF", uif},
-                             {'-', "tax", tax},
-                             {'-', "employer's medical aid", employerMedicalAid}});
-        };
-        result.grossSalary = steps(amountShown - medicalAid - fringeShown - pension - provident - medicalDeductions -
-                                       uif - tax - employerMedicalAid,
-                                   words);
+        result.grossSalary = sumStep(steps, {{'+', "", amountShown},
+                                             {'-', "medical aid", medicalAid},
+                                             {'-', "other fringe benefits", fringeShown},
+                                             {'-', "pension", pension},
+                                             {'-', "provident fund", provident},
+                                             {'-', "medical deductions", medicalDeductions},
+                                             {'-', "UIF", uif},
+                                             {'-', "tax", tax},
+                                             {'-', "employer's medical aid", employerMedicalAid}});
     }
 
     // The once-off note: a company car whose cost the company does not carry
@@ -270,30 +260,21 @@ std::optional<CheckFailure> SalaryPackage::calculate() {
     steps.result("total_cost");
     if (grossUp) {
         const double gross = steps(shownValue(result.grossSalary), "Gross salary, as shown");
-        const auto words = [&] {
-            return sumWords({{'+', "gross salary", gross},
-                             {'+', "employer's medical aid", employerMedicalAid},
-                             {'+', "employer's pension", employerPension},
-                             {'+', "employer's UIF", employerUif},
-                             {'+', "skills levy", skillsLevy},
-                             {'+', "company car", carCost},
-                             {'+', "employer's provident fund", employerProvident}});
-        };
-        result.totalCost = steps(gross + employerMedicalAid + employerPension + employerUif + skillsLevy + carCost +
-                                     employerProvident,
-                                 words);
+        result.totalCost = sumStep(steps, {{'+', "gross salary", gross},
+                                           {'+', "employer's medical aid", employerMedicalAid},
+                                           {'+', "employer's pension", employerPension},
+                                           {'+', "employer's UIF", employerUif},
+                                           {'+', "skills levy", skillsLevy},
+                                           {'+', "company car", carCost},
+                                           {'+', "employer's provident fund", employerProvident}});
     } else {
         const double package = steps(amountShown, asShown);
-        const auto words = [&] {
-            return sumWords({{'+', "total package", package},
-                             {'+', "employer's pension", employerPension},
-                             {'+', "employer's provident fund", employerProvident},
-                             {'+', "employer's UIF", employerUif},
-                             {'+', "skills levy", skillsLevy},
-                             {'+', "company car", carCost}});
-        };
-        result.totalCost =
-            steps(package + employerPension + employerProvident + employerUif + skillsLevy + carCost, words);
+        result.totalCost = sumStep(steps, {{'+', "total package", package},
+                                           {'+', "employer's pension", employerPension},
+                                           {'+', "employer's provident fund", employerProvident},
+                                           {'+', "employer's UIF", employerUif},
+                                           {'+', "skills levy", skillsLevy},
+                                           {'+', "company car", carCost}});
     }
 
     steps.result("failed");
