@@ -700,18 +700,14 @@ void writeTextWorking(std::ostream& out, const Calculator& c, const Working& w) 
     if (sections.empty()) return;
     out << "\nWorking\n";
     for (const auto& [key, steps] : sections) {
-        int decimals = 2;
         std::string label(key);
         for (const ResultSpec& r : c.results)
-            if (key == r.key) {
-                label = r.label;
-                decimals = r.flag ? 0 : r.decimals;
-            }
+            if (key == r.key) label = r.label;
         std::size_t width = 0, valueWidth = 0;
         std::vector<std::string> values;
         for (const WorkingStep& step : steps) {
             width = std::max(width, characterCount(step.step));
-            values.push_back(formatNumber(step.value, decimals));
+            values.push_back(stepFigure(step.value));
             valueWidth = std::max(valueWidth, values.back().size());
         }
         out << "  " << label << '\n';

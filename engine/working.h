@@ -94,6 +94,10 @@ private:
 // otherwise, grouped and with a point as the windows show them.
 std::string rands(double amount);
 std::string figure(double value, int decimals = 2);
+// A step's figure as the working shows it: grouped, with two decimals and
+// as many more (up to six) as the figure needs, so that a rate or a figure a
+// kilometre is not hidden by rounding: "1 234.50", "0.17", "2.02996".
+std::string stepFigure(double value);
 // `percent` takes the number of percent: percent(25) -> "25 %".
 std::string percent(double percentNumber);
 

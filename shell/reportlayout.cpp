@@ -202,7 +202,7 @@ QString withWorkingPage(const QString& reportHtml, const ReportWorking& working,
         for (const WorkingStep& s : steps) {
             data row;
             row.set("step", escaped(s.step));
-            row.set("value", formatNumber(s.value, 2));
+            row.set("value", stepFigure(s.value));
             rows.push_back(row);
         }
         data section;

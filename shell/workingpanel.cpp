@@ -32,7 +32,7 @@ QString workingHtml(const Working& working, std::span<const ResultSpec> results)
                     .arg(htmlText(QString::fromUtf8(r.label)), htmlText(valueText(steps.back().value, decimals)));
         for (const WorkingStep& s : steps)
             html += QStringLiteral("<tr><td>%1</td><td align=\"right\" style=\"white-space: nowrap\">%2</td></tr>")
-                        .arg(htmlText(q(s.step)), htmlText(valueText(s.value, 2)));
+                        .arg(htmlText(q(s.step)), htmlText(q(stepFigure(s.value))));
         html += QStringLiteral("</table>");
     }
     return html;

@@ -60,7 +60,8 @@ void WorkingPageTest::followsTheFiguresOnAPageOfItsOwn() {
     // and the unlisted steps last under their key.
     QVERIFY2(html.contains(QStringLiteral("Annual income &lt;b&gt;x&lt;/b&gt; &amp; more")), qPrintable(html));
     QVERIFY(!html.contains(QStringLiteral("<b>x</b>")));
-    QVERIFY(html.contains(QStringLiteral("123 456.79")));
+    // A figure shows the decimals it has, up to six, at least two.
+    QVERIFY(html.contains(QStringLiteral("123 456.789")));
     QVERIFY(html.contains(QStringLiteral("Tax &amp; levy")));
     const auto uif = html.indexOf(QStringLiteral("U.I.F. employee")), tax = html.indexOf(QStringLiteral("Tax &amp; levy")),
                extra = html.indexOf(QStringLiteral(">extra<")), body = html.indexOf(QStringLiteral("</body>"));
@@ -98,7 +99,7 @@ void WorkingPageTest::aDropInPartReplacesIt() {
     const Working working = sampleWorking();
     const QString html = withWorkingPage(kReport, {&working, kResults}, layoutPartials(data.path()));
     QVERIFY2(html.contains(QStringLiteral("<p>Our own working: [U.I.F. employee: 100.00;][Tax &amp; levy: "
-                                          "123 456.79;1 234.50;][extra: 7.00;]</p></body>")),
+                                          "123 456.789;1 234.50;][extra: 7.00;]</p></body>")),
              qPrintable(html));
 }
 
