@@ -598,32 +598,17 @@ std::string jsonString(const std::string& s) {
     return json(s).dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
-// The steps of each result, in the order of the calculator's results; steps
-// under a key the table does not name come last.
-std::vector<std::pair<std::string_view, std::span<const WorkingStep>>> orderedWorking(const Calculator& c,
-                                                                                       const Working& w) {
-    std::vector<std::pair<std::string_view, std::span<const WorkingStep>>> out;
-    for (const ResultSpec& r : c.results)
-        if (const auto steps = w.of(r.key); !steps.empty()) out.emplace_back(r.key, steps);
-    for (const WorkingSection& section : w.sections()) {
-        const bool known = std::any_of(c.results.begin(), c.results.end(),
-                                       [&](const ResultSpec& r) { return section.key == r.key; });
-        if (!known && !section.steps.empty()) out.emplace_back(section.key, section.steps);
-    }
-    return out;
-}
-
 // A step's value as JSON; a step that ran into an infinity has none.
 std::string jsonNumber(double v) { return std::isfinite(v) ? number(v) : std::string("null"); }
 
 void appendWorkingJson(std::string& s, const Calculator& c, const Working& w) {
     s += "\"working\":[";
     bool first = true;
-    for (const auto& [key, steps] : orderedWorking(c, w))
-        for (const WorkingStep& step : steps) {
+    for (const ShownSection& shown : inResultOrder(w, c.results))
+        for (const WorkingStep& step : shown.steps) {
             if (!first) s.push_back(',');
             first = false;
-            s += "{\"result\":" + jsonString(std::string(key)) + ",\"step\":" + jsonString(step.step) +
+            s += "{\"result\":" + jsonString(std::string(shown.key)) + ",\"step\":" + jsonString(step.step) +
                  ",\"value\":" + jsonNumber(step.value) + "}";
         }
     s.push_back(']');
@@ -632,11 +617,11 @@ void appendWorkingJson(std::string& s, const Calculator& c, const Working& w) {
 // The working as one CSV cell: "result: step = value; step = value | result: ...".
 std::string workingCell(const Calculator& c, const Working& w) {
     std::string cell;
-    for (const auto& [key, steps] : orderedWorking(c, w)) {
+    for (const ShownSection& shown : inResultOrder(w, c.results)) {
         if (!cell.empty()) cell += " | ";
-        cell += std::string(key) + ": ";
-        for (std::size_t i = 0; i < steps.size(); ++i)
-            cell += (i > 0 ? "; " : "") + steps[i].step + " = " + number(steps[i].value);
+        cell += std::string(shown.key) + ": ";
+        for (std::size_t i = 0; i < shown.steps.size(); ++i)
+            cell += (i > 0 ? "; " : "") + shown.steps[i].step + " = " + number(shown.steps[i].value);
     }
     return cell;
 }
@@ -694,15 +679,12 @@ void writeText(std::ostream& out, const Calculator& c, const Outcome& o) {
     }
 }
 
-// The steps under each result's label, values as the results show them.
+// The steps under each result's label.
 void writeTextWorking(std::ostream& out, const Calculator& c, const Working& w) {
-    const auto sections = orderedWorking(c, w);
+    const auto sections = inResultOrder(w, c.results);
     if (sections.empty()) return;
     out << "\nWorking\n";
-    for (const auto& [key, steps] : sections) {
-        std::string label(key);
-        for (const ResultSpec& r : c.results)
-            if (key == r.key) label = r.label;
+    for (const auto& [key, label, decimals, steps] : sections) {
         std::size_t width = 0, valueWidth = 0;
         std::vector<std::string> values;
         for (const WorkingStep& step : steps) {

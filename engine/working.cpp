@@ -4,6 +4,19 @@
 
 namespace nettar {
 
+std::vector<ShownSection> inResultOrder(const Working& working, std::span<const ResultSpec> results) {
+    std::vector<ShownSection> out;
+    for (const ResultSpec& r : results)
+        if (const auto steps = working.of(r.key); !steps.empty())
+            out.push_back({r.key, r.label, r.flag ? 0 : r.decimals, steps});
+    for (const WorkingSection& section : working.sections()) {
+        bool known = false;
+        for (const ResultSpec& r : results) known = known || section.key == r.key;
+        if (!known && !section.steps.empty()) out.push_back({section.key, section.key, 2, section.steps});
+    }
+    return out;
+}
+
 std::string rands(double amount) {
     if (amount < 0) return "-R " + formatNumber(-amount, 2);
     return "R " + formatNumber(amount, 2);

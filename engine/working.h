@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/fieldspec.h"
+
 namespace nettar {
 
 struct WorkingStep {
@@ -89,6 +91,19 @@ public:
 private:
     Working* working_ = nullptr;
 };
+
+// A section of the working as it is shown: the result's key, its caption
+// (the label in the model's results table) and places, and its steps.
+struct ShownSection {
+    std::string_view key;
+    std::string_view caption;
+    int decimals;
+    std::span<const WorkingStep> steps;
+};
+// The sections of `working` that have steps, in the order of the model's
+// results table; a section under a key the table does not name comes last,
+// captioned by its key, with two places.
+std::vector<ShownSection> inResultOrder(const Working& working, std::span<const ResultSpec> results);
 
 // How the steps write figures: "R 12 345.67" for money, plain numbers
 // otherwise, grouped and with a point as the windows show them.

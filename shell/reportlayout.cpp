@@ -196,26 +196,18 @@ QString withWorkingPage(const QString& reportHtml, const ReportWorking& working,
     if (part.isEmpty()) return reportHtml;
 
     data sections = data::type::list;
-    const auto addSection = [&](const std::string& caption, std::span<const WorkingStep> steps) {
-        if (steps.empty()) return;
+    for (const ShownSection& shown : inResultOrder(*working.working, working.results)) {
         data rows = data::type::list;
-        for (const WorkingStep& s : steps) {
+        for (const WorkingStep& s : shown.steps) {
             data row;
             row.set("step", escaped(s.step));
             row.set("value", stepFigure(s.value));
             rows.push_back(row);
         }
         data section;
-        section.set("caption", escaped(caption));
+        section.set("caption", escaped(std::string(shown.caption)));
         section.set("steps", rows);
         sections.push_back(section);
-    };
-    for (const ResultSpec& r : working.results) addSection(r.label, working.working->of(r.key));
-    // Steps under a key the results table does not name still show, under the key.
-    for (const WorkingSection& s : working.working->sections()) {
-        bool known = false;
-        for (const ResultSpec& r : working.results) known = known || s.key == r.key;
-        if (!known) addSection(s.key, s.steps);
     }
     data values;
     values.set("results", sections);

@@ -16,21 +16,17 @@ QString htmlText(const QString& text) {
     return text.toHtmlEscaped().replace(figureSpace, QStringLiteral("&nbsp;"));
 }
 
-QString valueText(double v, int decimals) { return q(formatNumber(v, decimals)); }
-
 }  // namespace
 
 QString workingHtml(const Working& working, std::span<const ResultSpec> results) {
     if (working.empty())
         return QStringLiteral("<p>Calculate to see how each result is reached.</p>");
     QString html;
-    for (const ResultSpec& r : results) {
-        const auto steps = working.of(r.key);
-        if (steps.empty()) continue;
-        const int decimals = r.flag ? 0 : r.decimals;
+    for (const ShownSection& shown : inResultOrder(working, results)) {
         html += QStringLiteral("<h4>%1: %2</h4><table width=\"100%\" cellspacing=\"0\" cellpadding=\"2\">")
-                    .arg(htmlText(QString::fromUtf8(r.label)), htmlText(valueText(steps.back().value, decimals)));
-        for (const WorkingStep& s : steps)
+                    .arg(htmlText(QString::fromUtf8(shown.caption.data(), static_cast<qsizetype>(shown.caption.size()))),
+                         htmlText(q(formatNumber(shown.steps.back().value, shown.decimals))));
+        for (const WorkingStep& s : shown.steps)
             html += QStringLiteral("<tr><td>%1</td><td align=\"right\" style=\"white-space: nowrap\">%2</td></tr>")
                         .arg(htmlText(q(s.step)), htmlText(q(stepFigure(s.value))));
         html += QStringLiteral("</table>");
