@@ -129,8 +129,10 @@ CarComparisonResult carComparisonCalc(CarComparisonInput& in, Steps steps) {
     return r;
 }
 
-std::span<const InputField<CarComparisonInput>> CarComparisonModel::fields() { return kFields; }
-std::span<const ResultField<CarComparisonModel>> CarComparisonModel::results() { return kResults; }
+constinit const ModelTable<CarComparisonModel> CarComparisonModel::table{
+    kFields, kResults,
+    {"CarComparison", "\\CarComp.rpt",
+     "Car Comparison - To export printout click on the suitcase button or goto Calvex Help"}};
 
 std::optional<CheckFailure> CarComparisonModel::calculate() {
     if (auto refused = checkSinglePayment(input, "wear_and_tear")) return refused;

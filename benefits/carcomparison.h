@@ -53,15 +53,11 @@ CarComparisonResult carComparisonCalc(CarComparisonInput& input, Steps steps = {
 
 class CarComparisonModel : public CalculatorModel<CarComparisonInput> {
 public:
-    // silgEdit1 income, silgEdit3 car value, the records-kept choice, the two
+    // Inputs: silgEdit1 income, silgEdit3 car value, the records-kept choice, the two
     // include flags (not shown in the window), silgEdit8 to silgEdit18.
-    static std::span<const InputField<Input>> fields();
-    // silgEdit2, silgEdit4 to silgEdit7, silgEdit19; `calculated` and the
+    // Results: silgEdit2, silgEdit4 to silgEdit7, silgEdit19; `calculated` and the
     // claim are not shown.
-    static std::span<const ResultField<CarComparisonModel>> results();
-    static constexpr ReportInfo report{
-        "CarComparison", "\\CarComp.rpt",
-        "Car Comparison - To export printout click on the suitcase button or goto Calvex Help"};
+    static const ModelTable<CarComparisonModel> table;
 
     CarComparisonResult result;  // kept while the window is open; not shared
 

@@ -79,8 +79,10 @@ CompanyCarResult companyCarCalc(const CompanyCarInput& in, Steps steps) {
 
 const char* companyCarPayerText(double paidBy) { return paidBy == PaidByEmployee ? "Employee" : "Employer"; }
 
-std::span<const InputField<CompanyCarInput>> CompanyCarModel::fields() { return kFields; }
-std::span<const ResultField<CompanyCarModel>> CompanyCarModel::results() { return kResults; }
+constinit const ModelTable<CompanyCarModel> CompanyCarModel::table{
+    kFields, kResults,
+    {"compcar", "\\compcar.rpt",
+     "Company Motor Vehicle - To export printout click on the suitcase button or goto Help"}};
 
 PrintRecord CompanyCarModel::print() const {
     const CompanyCarInput& in = calculatedInput();

@@ -35,14 +35,10 @@ const char* companyCarPayerText(double paidBy);
 class CompanyCarModel : public PeriodOfUseModel<CompanyCarInput, CompanyCarResult, &CompanyCarInput::monthsOfUse,
                                                  companyCarCalc> {
 public:
-    // silgEdit1 car value, the fuel and maintenance pairs (choice words
+    // Inputs: silgEdit1 car value, the fuel and maintenance pairs (choice words
     // "employer", "employee" for codes 1 and 2), silgEdit3 period of use.
-    static std::span<const InputField<Input>> fields();
-    // sidbEdit1(0) first car, sidbEdit1(1) second car, shown without decimals.
-    static std::span<const ResultField<CompanyCarModel>> results();
-    static constexpr ReportInfo report{
-        "compcar", "\\compcar.rpt",
-        "Company Motor Vehicle - To export printout click on the suitcase button or goto Help"};
+    // Results: sidbEdit1(0) first car, sidbEdit1(1) second car, shown without decimals.
+    static const ModelTable<CompanyCarModel> table;
 
     // The compcar record (English only): the inputs of the last calculation
     // (FBCCCALC) beside its results. Calculate first for the record to show

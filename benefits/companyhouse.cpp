@@ -102,8 +102,10 @@ const char* powerText(double powerPaidBy) {
     return powerPaidBy == PowerByEmployer ? "Power supplied" : "Power not supplied";
 }
 
-std::span<const InputField<CompanyHouseInput>> CompanyHouseModel::fields() { return kFields; }
-std::span<const ResultField<CompanyHouseModel>> CompanyHouseModel::results() { return kResults; }
+constinit const ModelTable<CompanyHouseModel> CompanyHouseModel::table{
+    kFields, kResults,
+    {"CompHouse", "\\comphosE.rpt",
+     "Company House - To export printout click on the suitcase button or goto Calvex Help"}};
 
 PrintRecord CompanyHouseModel::print() const {
     const CompanyHouseInput& in = calculatedInput();

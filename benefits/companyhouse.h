@@ -43,17 +43,13 @@ const char* powerText(double powerPaidBy);
 class CompanyHouseModel : public PeriodOfUseModel<CompanyHouseInput, CompanyHouseResult,
                                                    &CompanyHouseInput::monthsOccupied, companyHouseCalc> {
 public:
-    // silgEdit1 salary, the furnishing pair (words "none", "unfurnished",
+    // Inputs: silgEdit1 salary, the furnishing pair (words "none", "unfurnished",
     // "furnished" for codes 0, 1 and 2), the power pair ("none", "self",
     // "employer"), silgEdit2 rooms, silgEdit3 rent, silgEdit4 period occupied.
-    static std::span<const InputField<Input>> fields();
-    // The working values the window does not show, the rate and the value
+    // Results: the working values the window does not show, the rate and the value
     // less rent (which may be negative); then sidbEdit1, the taxable benefit
     // (never below 0), without decimals.
-    static std::span<const ResultField<CompanyHouseModel>> results();
-    static constexpr ReportInfo report{
-        "CompHouse", "\\comphosE.rpt",
-        "Company House - To export printout click on the suitcase button or goto Calvex Help"};
+    static const ModelTable<CompanyHouseModel> table;
 
     // The CompHouse record (English only): the inputs of the last
     // calculation (RACCCALC) beside its result. Amount is the benefit the

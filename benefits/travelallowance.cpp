@@ -102,8 +102,9 @@ SharedInput<TravelAllowanceInput> travelAllowanceCells(SharedState& state) {
             }};
 }
 
-std::span<const InputField<TravelAllowanceInput>> TravelAllowanceModel::fields() { return kFields; }
-std::span<const ResultField<TravelAllowanceModel>> TravelAllowanceModel::results() { return kResults; }
+constinit const ModelTable<TravelAllowanceModel> TravelAllowanceModel::table{
+    kFields, kResults,
+    {"traveldeduction", "\\caepnrk.rpt", ReportTitle}};
 
 std::optional<CheckFailure> TravelAllowanceModel::calculate() {
     if (auto refused = checkSinglePayment(input, "wear_and_tear")) return refused;
@@ -143,7 +144,7 @@ std::optional<CheckFailure> TravelAllowanceModel::calculate() {
 }
 
 const ReportInfo& TravelAllowanceModel::reportInfo() const {
-    return calculated_.RecordsKept != 0 ? recordsKeptReport : report;
+    return calculated_.RecordsKept != 0 ? recordsKeptReport : table.report;
 }
 
 PrintRecord TravelAllowanceModel::print() const {

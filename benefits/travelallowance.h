@@ -44,14 +44,12 @@ SharedInput<TravelAllowanceInput> travelAllowanceCells(SharedState& state);
 
 class TravelAllowanceModel : public CalculatorModel<TravelAllowanceInput> {
 public:
-    // Text1, the records-kept choice, Check1 and Check2, silgEdit1 to
-    // silgEdit11, the two date fields.
-    static std::span<const InputField<Input>> fields();
-    // The period (silgEdit12) and every field of both result panels.
-    static std::span<const ResultField<TravelAllowanceModel>> results();
     static constexpr const char* ReportTitle =
         "Car Allowance - To export printout click on the suitcase button or goto Calvex Help";
-    static constexpr ReportInfo report{"traveldeduction", "\\caepnrk.rpt", ReportTitle};
+    // Inputs: Text1, the records-kept choice, Check1 and Check2, silgEdit1 to
+    // silgEdit11, the two date fields.
+    // Results: the period (silgEdit12) and every field of both result panels.
+    static const ModelTable<TravelAllowanceModel> table;
     static constexpr ReportInfo recordsKeptReport{"traveldeduction", "\\caeprk.rpt", ReportTitle};
 
     // The last calculation's figures. A No-mode calculation with a vehicle

@@ -69,34 +69,14 @@ Outcome Calculator::run(const InputValues& v, const PrintOptions* print) const {
 namespace {
 
 // The income tax scale on its own, as a model of one input.
-class ScaleModel {
-public:
-    struct Input {
-        double taxableIncome = 0;
-    };
-    static std::span<const InputField<Input>> fields() {
-        static constexpr InputField<Input> kFields[] = {
-            {{"taxable_income", "TaxableIncome", "Taxable income", FieldSpec::Kind::Decimal, FieldSpec::AnyPlaces, 15,
-              FieldSpec::NoMinimum, FieldSpec::NoMaximum, 0, nullptr, FieldSpec::Unit::Rand},
-             &Input::taxableIncome},
-        };
-        return kFields;
-    }
-    static std::span<const ResultField<ScaleModel>> results() {
-        static constexpr ResultField<ScaleModel> kResults[] = {
-            {{"scale_tax", "ScaleTax", "Tax by the scale", 2},
-             [](const ScaleModel& m) { return m.scaleTax; }},
-            {{"net_tax", "NetTax", "Tax less the primary rebate", 2},
-             [](const ScaleModel& m) { return m.netTax; }},
-        };
-        return kResults;
-    }
-    static constexpr ReportInfo report{"", "", ""};  // not printed
+struct ScaleInput {
+    double taxableIncome = 0;
+};
 
-    Input input;
-    PrintOptions printOptions;
-    // The steps of the last calculation.
-    Working working;
+class ScaleModel : public CalculatorModel<ScaleInput> {
+public:
+    static const ModelTable<ScaleModel> table;
+
     double scaleTax = 0;
     double netTax = 0;
     std::optional<CheckFailure> calculate() {
@@ -109,6 +89,18 @@ public:
     }
     PrintRecord print() const { return {}; }
 };
+
+constexpr InputField<ScaleInput> kScaleFields[] = {
+    {{"taxable_income", "TaxableIncome", "Taxable income", FieldSpec::Kind::Decimal, FieldSpec::AnyPlaces, 15,
+      FieldSpec::NoMinimum, FieldSpec::NoMaximum, 0, nullptr, FieldSpec::Unit::Rand},
+     &ScaleInput::taxableIncome},
+};
+constexpr ResultField<ScaleModel> kScaleResults[] = {
+    {{"scale_tax", "ScaleTax", "Tax by the scale", 2}, [](const ScaleModel& m) { return m.scaleTax; }},
+    {{"net_tax", "NetTax", "Tax less the primary rebate", 2}, [](const ScaleModel& m) { return m.netTax; }},
+};
+// Not printed: no report.
+constinit const ModelTable<ScaleModel> ScaleModel::table{kScaleFields, kScaleResults, {"", "", ""}};
 
 struct Row {
     const char* name;

@@ -23,8 +23,9 @@ constexpr int kYearDays = 365;
 
 }  // namespace
 
-std::span<const InputField<AnnualInput>> AnnualModel::fields() { return kFields; }
-std::span<const ResultField<AnnualModel>> AnnualModel::results() { return kResults; }
+constinit const ModelTable<AnnualModel> AnnualModel::table{
+    kFields, kResults,
+    {"IRP5Ann", "\\Annual.rpt", "Annual - To export printout click on the suitcase button or goto Help"}};
 
 AnnualResult AnnualCalc(const AnnualInput& in, const Steps& steps) {
     AnnualResult r;

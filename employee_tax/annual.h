@@ -28,12 +28,9 @@ AnnualResult AnnualCalc(const AnnualInput& input, const Steps& steps = {});
 
 class AnnualModel : public CalculatorModel<AnnualInput> {
 public:
-    // Input fields in the window's order: age, the seven amounts, the two dates.
-    static std::span<const InputField<Input>> fields();
-    // numAns(0) SITE, numAns(1) PAYE, numAns(2) Total.
-    static std::span<const ResultField<AnnualModel>> results();
-    static constexpr ReportInfo report{
-        "IRP5Ann", "\\Annual.rpt", "Annual - To export printout click on the suitcase button or goto Help"};
+    // Inputs: age, the seven amounts, the two dates. Results: numAns(0)
+    // SITE, numAns(1) PAYE, numAns(2) Total. The report: IRP5Ann, Annual.rpt.
+    static const ModelTable<AnnualModel> table;
 
     AnnualResult result;
 

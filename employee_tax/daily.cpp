@@ -18,8 +18,9 @@ constexpr double kUifDays = 200;
 
 }  // namespace
 
-std::span<const InputField<DailyInput>> DailyModel::fields() { return kFields; }
-std::span<const ResultField<DailyModel>> DailyModel::results() { return kResults; }
+constinit const ModelTable<DailyModel> DailyModel::table{
+    kFields, kResults,
+    {"IRP5Day", "\\Daily.rpt", "Daily - To export printout click on the suitcase button or goto Help"}};
 
 DailyResult DailyCalc(const DailyInput& in, const Steps& steps) {
     DailyResult r = periodScaleTax(in, kTaxDays, steps, "day", "× 261 working days");

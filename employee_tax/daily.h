@@ -2,14 +2,9 @@
 // UIF and SDL, on a year of 261 working days.
 #pragma once
 
-#include <cstdint>
 #include <optional>
-#include <span>
-#include <string>
 
 #include "employee_tax/contributions.h"
-#include "engine/fieldtable.h"
-#include "engine/printrecord.h"
 
 namespace nettar {
 
@@ -26,11 +21,9 @@ DailyResult DailyCalc(const DailyInput& input, const Steps& steps = {});
 
 class DailyModel : public PeriodTaxModel<DailyInput, DailyResult> {
 public:
-    static std::span<const InputField<Input>> fields();
-    // The tax deduction, UIF of employee and employer, the levy.
-    static std::span<const ResultField<DailyModel>> results();
-    static constexpr ReportInfo report{
-        "IRP5Day", "\\Daily.rpt", "Daily - To export printout click on the suitcase button or goto Help"};
+    // Inputs: age and the seven amounts of one day; results as the weekly
+    // window's.
+    static const ModelTable<DailyModel> table;
 
     // The Calculate command: DailyCalc and ContributionsCalc with the daily UIF
     // limit. Every input gives a result; the optional is for symmetry with the

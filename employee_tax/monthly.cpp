@@ -40,8 +40,9 @@ int monthDaysOf(int month) {
 
 }  // namespace
 
-std::span<const InputField<MonthlyInput>> MonthlyModel::fields() { return kFields; }
-std::span<const ResultField<MonthlyModel>> MonthlyModel::results() { return kResults; }
+constinit const ModelTable<MonthlyModel> MonthlyModel::table{
+    kFields, kResults,
+    {"IRP5Mon", "\\Monthly.rpt", "Monthly - To export printout click on the suitcase button or goto Help"}};
 
 MonthlyResult MonthlyCalc(const MonthlyInput& in, const Steps& steps) {
     MonthlyResult r;

@@ -35,14 +35,12 @@ inline constexpr const char* StartBeforeEndMessage = "The Start date entered mus
 
 class MonthlyModel : public PeriodTaxModel<MonthlyInput, MonthlyResult> {
 public:
-    // Input fields in the window's order: age, the seven amounts, the two dates.
-    static std::span<const InputField<Input>> fields();
-    // numMAns "Tax deduction", numMAns1, numMAns2, numMAns3, numMTAAns (the
-    // rounded taxable travel allowance, beside the travel allowance), then the
-    // working values month_days and period_days, which the window does not show.
-    static std::span<const ResultField<MonthlyModel>> results();
-    static constexpr ReportInfo report{
-        "IRP5Mon", "\\Monthly.rpt", "Monthly - To export printout click on the suitcase button or goto Help"};
+    // Inputs: age, the seven amounts, the two dates. Results: numMAns "Tax
+    // deduction", numMAns1, numMAns2, numMAns3, numMTAAns (the rounded
+    // taxable travel allowance, beside the travel allowance), then the
+    // working values month_days and period_days, which the window does not
+    // show. The report: IRP5Mon, Monthly.rpt.
+    static const ModelTable<MonthlyModel> table;
 
     // numMTAAns: the taxable travel allowance rounded to a whole number,
     // halves to even.

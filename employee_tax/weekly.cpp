@@ -26,8 +26,9 @@ constexpr double kWeeksInYear = 52;
 
 }  // namespace
 
-std::span<const InputField<WeeklyInput>> WeeklyModel::fields() { return kFields; }
-std::span<const ResultField<WeeklyModel>> WeeklyModel::results() { return kResults; }
+constinit const ModelTable<WeeklyModel> WeeklyModel::table{
+    kFields, kResults,
+    {"IRP5Week", "\\Weekly.rpt", "Weekly - To export printout click on the suitcase button or goto Help"}};
 
 WeeklyResult WeeklyCalc(const WeeklyInput& in, const Steps& steps) {
     const double normalDays = in.normalDays, weekDays = in.weekDays;

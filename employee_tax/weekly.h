@@ -4,12 +4,8 @@
 
 #include <cstdint>
 #include <optional>
-#include <span>
-#include <string>
 
 #include "employee_tax/contributions.h"
-#include "engine/fieldtable.h"
-#include "engine/printrecord.h"
 
 namespace nettar {
 
@@ -35,11 +31,9 @@ inline constexpr const char* NoDaysThisWeekMessage = "The number of days in 'Thi
 
 class WeeklyModel : public PeriodTaxModel<WeeklyInput, WeeklyResult> {
 public:
-    static std::span<const InputField<Input>> fields();
-    // The tax deduction, UIF of employee and employer, the levy.
-    static std::span<const ResultField<WeeklyModel>> results();
-    static constexpr ReportInfo report{
-        "IRP5Week", "\\Weekly.rpt", "Weekly - To export printout click on the suitcase button or goto Help"};
+    // Inputs: age, the seven amounts, the normal and this week's days.
+    // Results: the tax deduction, UIF of employee and employer, the levy.
+    static const ModelTable<WeeklyModel> table;
 
     // The Calculate command: the days checks, then WeeklyCalc and
     // ContributionsCalc with the weekly UIF limit. A failed check changes

@@ -42,6 +42,16 @@ struct ResultField {
     double (*value)(const Model&);
 };
 
+// A model's table: its input rows in the window's order, its result rows and
+// its report. Each model declares one, `static const ModelTable<XModel>
+// table;`, and defines it beside its rows.
+template <class Model>
+struct ModelTable {
+    std::span<const InputField<typename Model::Input>> fields;
+    std::span<const ResultField<Model>> results;
+    ReportInfo report;
+};
+
 // What the windows and nettar-calc drive: a model reached through its field
 // table, inputs and results addressed by their index in the table (found once
 // by key).
@@ -126,16 +136,14 @@ struct CalculatorModel {
 // A model bound through its field table. The model provides (CalculatorModel
 // gives the input and the last two):
 //   using Input = ...;  Input input;
-//   static std::span<const InputField<Input>> fields();
-//   static std::span<const ResultField<Model>> results();
-//   static constexpr ReportInfo report;
+//   static const ModelTable<Model> table;
 //   std::optional<CheckFailure> calculate();  PrintRecord print() const;
 //   PrintOptions printOptions;
 //   Working working;  (the steps of the last calculation, a section per result)
 // and optionally `SetupRecord settings` with `static constexpr SetupFields
 // setupFields`, `std::vector<std::string_view> changedInputs() const`, and
 // `const ReportInfo& reportInfo() const` for a model whose report depends on
-// what it calculated (it then takes the place of `report`).
+// what it calculated (it then takes the place of the table's report).
 //
 // The inputs of some windows outlive the window (they live in the shared
 // working state). Such a calculation is bound to that state's input record:
@@ -161,7 +169,7 @@ public:
     }
     const ReportInfo& report() const override {
         if constexpr (requires { model.reportInfo(); }) return model.reportInfo();
-        else return Model::report;
+        else return Model::table.report;
     }
 
     double number(std::size_t i) const override {
@@ -171,7 +179,7 @@ public:
                 if constexpr (std::is_same_v<decltype(member), std::string Input::*>) return 0.0;
                 else return static_cast<double>(model.input.*member);
             },
-            Model::fields()[i].member);
+            Model::table.fields[i].member);
     }
     void setNumber(std::size_t i, double v) override {
         pull();
@@ -184,20 +192,20 @@ public:
                 else if constexpr (std::is_same_v<M, int Input::*>)
                     model.input.*member = static_cast<int>(std::nearbyint(v));
             },
-            Model::fields()[i].member);
+            Model::table.fields[i].member);
         push();
     }
     std::string text(std::size_t i) const override {
         pull();
-        if (auto m = std::get_if<std::string Input::*>(&Model::fields()[i].member)) return model.input.**m;
+        if (auto m = std::get_if<std::string Input::*>(&Model::table.fields[i].member)) return model.input.**m;
         return {};
     }
     void setText(std::size_t i, std::string v) override {
         pull();
-        if (auto m = std::get_if<std::string Input::*>(&Model::fields()[i].member)) model.input.**m = std::move(v);
+        if (auto m = std::get_if<std::string Input::*>(&Model::table.fields[i].member)) model.input.**m = std::move(v);
         push();
     }
-    double result(std::size_t i) const override { return Model::results()[i].value(model); }
+    double result(std::size_t i) const override { return Model::table.results[i].value(model); }
 
     void setSettings(const SetupRecord& s) override {
         if constexpr (requires { model.settings; }) model.settings = s;
@@ -211,7 +219,7 @@ public:
     std::optional<CheckFailure> calculate() override {
         pull();
         std::vector<double> before;
-        for (const auto& r : Model::results()) before.push_back(r.value(model));
+        for (const auto& r : Model::table.results) before.push_back(r.value(model));
         Working previous = std::move(model.working);
         model.working.clear();
         std::optional<CheckFailure> failure = model.calculate();
@@ -236,7 +244,7 @@ public:
 
 private:
     bool sameResults(const std::vector<double>& before) const {
-        const auto rows = Model::results();
+        const auto rows = Model::table.results;
         for (std::size_t i = 0; i < rows.size(); ++i) {
             const double now = rows[i].value(model);
             if (!(now == before[i] || (std::isnan(now) && std::isnan(before[i])))) return false;
@@ -262,8 +270,8 @@ private:
     static const Table& table() {
         static const Table t = [] {
             Table out;
-            for (const auto& f : Model::fields()) out.inputs.push_back(f.info);
-            for (const auto& r : Model::results()) out.results.push_back(r.info);
+            for (const auto& f : Model::table.fields) out.inputs.push_back(f.info);
+            for (const auto& r : Model::table.results) out.results.push_back(r.info);
             return out;
         }();
         return t;

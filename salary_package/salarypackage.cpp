@@ -364,21 +364,29 @@ PrintRecord SalaryPackage::print() const {
     return r;
 }
 
-template <PackageWindow W>
-std::span<const InputField<PackageInput>> SalaryPackageModel<W>::fields() {
-    switch (W) {
+namespace {
+
+constexpr std::span<const InputField<PackageInput>> packageFieldsOf(PackageWindow w) {
+    switch (w) {
     case PackageWindow::NettarMonthly: return kNettarMonthlyFields;
     case PackageWindow::NettarAnnual: return kNettarAnnualFields;
     default: return kForwardFields;
     }
 }
 
+// The result rows of window kind W, built on first use.
 template <PackageWindow W>
-std::span<const ResultField<SalaryPackageModel<W>>> SalaryPackageModel<W>::results() {
-    static const std::vector<ResultField<SalaryPackageModel>> rows =
-        packageResults<SalaryPackageModel>(packageWindowInfo(W).direction);
+std::span<const ResultField<SalaryPackageModel<W>>> packageResultsOf() {
+    static const std::vector<ResultField<SalaryPackageModel<W>>> rows =
+        packageResults<SalaryPackageModel<W>>(packageWindowInfo(W).direction);
     return rows;
 }
+
+}  // namespace
+
+template <PackageWindow W>
+const ModelTable<SalaryPackageModel<W>> SalaryPackageModel<W>::table{packageFieldsOf(W), packageResultsOf<W>(),
+                                                                     packageWindowInfo(W).report};
 
 template class SalaryPackageModel<PackageWindow::NettarMonthly>;
 template class SalaryPackageModel<PackageWindow::NettarAnnual>;

@@ -144,16 +144,15 @@ class SalaryPackageModel : public SalaryPackage {
 public:
     SalaryPackageModel() : SalaryPackage(W) {}
 
-    // In the order of nettar-calc's keys: age, the main amount, the car, the
-    // allowance, the medical inputs, the fringe benefits, the medical
-    // deductions, the R/A and its directive, then per other-expense row its
-    // description, amount and cost-to-company amount.
-    static std::span<const InputField<Input>> fields();
-    // The cash salary (gross-up only), the deductions and contributions, the
-    // gross salary or take-home pay, the total cost, the once-off amount, then
-    // working values the window does not show, and the failure flag.
-    static std::span<const ResultField<SalaryPackageModel>> results();
-    static constexpr ReportInfo report = packageWindowInfo(W).report;
+    // Inputs in the order of nettar-calc's keys: age, the main amount, the
+    // car, the allowance, the medical inputs, the fringe benefits, the
+    // medical deductions, the R/A and its directive, then per other-expense
+    // row its description, amount and cost-to-company amount. Results: the
+    // cash salary (gross-up only), the deductions and contributions, the
+    // gross salary or take-home pay, the total cost, the once-off amount,
+    // then working values the window does not show, and the failure flag.
+    // The report is the kind's.
+    static const ModelTable<SalaryPackageModel> table;
 };
 
 using NettarMonthlyModel = SalaryPackageModel<PackageWindow::NettarMonthly>;

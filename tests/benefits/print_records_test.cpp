@@ -47,8 +47,8 @@ TEST(BenefitPrintRecords, FieldsInCatalogueOrder) {
         PrintRecord record;
     };
     const Case cases[] = {
-        {CompanyCarModel::report, carRecord({200000, PaidByEmployee, PaidByEmployer, 12})},
-        {CompanyHouseModel::report, houseRecord({300000, Furnished, PowerByEmployer, 4, 12000, 12})},
+        {CompanyCarModel::table.report, carRecord({200000, PaidByEmployee, PaidByEmployer, 12})},
+        {CompanyHouseModel::table.report, houseRecord({300000, Furnished, PowerByEmployer, 4, 12000, 12})},
     };
     for (const Case& c : cases) {
         const PrintTable* table = findPrintTable(QString::fromUtf8(c.report.table));

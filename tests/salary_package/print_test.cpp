@@ -208,7 +208,7 @@ TEST(SalaryPackageWindows, FourWindowsOfOneModel) {
 }
 
 TEST(SalaryPackageWindows, FieldTable) {
-    const auto fields = NettarMonthlyModel::fields();
+    const auto fields = NettarMonthlyModel::table.fields;
     std::set<std::string> keys, controls;
     for (const auto& f : fields) {
         EXPECT_TRUE(keys.insert(f.info.key).second) << f.info.key;
