@@ -43,6 +43,8 @@ constexpr ResultField<M> kResults[] = {
     {{"tax_with_allowance", "silgEdit19", "Tax commitment", 0},
      [](const M& m) { return m.result.taxWithAllowance; }},
 };
+constexpr ReportInfo kReport{"CarComparison", "\\CarComp.rpt",
+                              "Car Comparison - To export printout click on the suitcase button or goto Calvex Help"};
 
 // A month of a company car's use, as a share of its value: a first car with
 // fuel and maintenance paid by the employer, and a second car.
@@ -129,10 +131,7 @@ CarComparisonResult carComparisonCalc(CarComparisonInput& in, Steps steps) {
     return r;
 }
 
-constinit const ModelTable<CarComparisonModel> CarComparisonModel::table{
-    kFields, kResults,
-    {"CarComparison", "\\CarComp.rpt",
-     "Car Comparison - To export printout click on the suitcase button or goto Calvex Help"}};
+constinit const ModelTable<CarComparisonModel> CarComparisonModel::table{kFields, kResults, kReport};
 
 std::optional<CheckFailure> CarComparisonModel::calculate() {
     if (auto refused = checkSinglePayment(input, "wear_and_tear")) return refused;

@@ -38,6 +38,8 @@ constexpr ResultField<M> kResults[] = {
     {{"taxable_amount_second_car", "sidbEdit1(1)", "and for the second car   R  ", 0},
      [](const M& m) { return m.result.taxableAmountSecondCar; }},
 };
+constexpr ReportInfo kReport{"compcar", "\\compcar.rpt",
+                              "Company Motor Vehicle - To export printout click on the suitcase button or goto Help"};
 
 constexpr double FirstCarRate = 0.025;
 constexpr double SecondCarRate = 0.04;
@@ -79,10 +81,7 @@ CompanyCarResult companyCarCalc(const CompanyCarInput& in, Steps steps) {
 
 const char* companyCarPayerText(double paidBy) { return paidBy == PaidByEmployee ? "Employee" : "Employer"; }
 
-constinit const ModelTable<CompanyCarModel> CompanyCarModel::table{
-    kFields, kResults,
-    {"compcar", "\\compcar.rpt",
-     "Company Motor Vehicle - To export printout click on the suitcase button or goto Help"}};
+constinit const ModelTable<CompanyCarModel> CompanyCarModel::table{kFields, kResults, kReport};
 
 PrintRecord CompanyCarModel::print() const {
     const CompanyCarInput& in = calculatedInput();

@@ -42,6 +42,8 @@ constexpr ResultField<M> kResults[] = {
     {{"taxable_benefit", "sidbEdit1", "The taxable amount is    R", 0},
      [](const M& m) { return m.result.taxableBenefit; }},
 };
+constexpr ReportInfo kReport{"CompHouse", "\\comphosE.rpt",
+                              "Company House - To export printout click on the suitcase button or goto Calvex Help"};
 
 constexpr double SalaryThreshold = 20000;
 constexpr double BaseRate = 0.15;
@@ -102,10 +104,7 @@ const char* powerText(double powerPaidBy) {
     return powerPaidBy == PowerByEmployer ? "Power supplied" : "Power not supplied";
 }
 
-constinit const ModelTable<CompanyHouseModel> CompanyHouseModel::table{
-    kFields, kResults,
-    {"CompHouse", "\\comphosE.rpt",
-     "Company House - To export printout click on the suitcase button or goto Calvex Help"}};
+constinit const ModelTable<CompanyHouseModel> CompanyHouseModel::table{kFields, kResults, kReport};
 
 PrintRecord CompanyHouseModel::print() const {
     const CompanyHouseInput& in = calculatedInput();

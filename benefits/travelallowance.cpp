@@ -68,6 +68,7 @@ constexpr ResultField<M> kResults[] = {
     {{key::DeductionClaim, "sidbEdit1(4)", "Deduction claim", 0},
      [](const M& m) { return m.result.DeductionClaim; }},
 };
+constexpr ReportInfo kReport{"traveldeduction", "\\caepnrk.rpt", TravelAllowanceModel::ReportTitle};
 
 }  // namespace
 
@@ -102,9 +103,7 @@ SharedInput<TravelAllowanceInput> travelAllowanceCells(SharedState& state) {
             }};
 }
 
-constinit const ModelTable<TravelAllowanceModel> TravelAllowanceModel::table{
-    kFields, kResults,
-    {"traveldeduction", "\\caepnrk.rpt", ReportTitle}};
+constinit const ModelTable<TravelAllowanceModel> TravelAllowanceModel::table{kFields, kResults, kReport};
 
 std::optional<CheckFailure> TravelAllowanceModel::calculate() {
     if (auto refused = checkSinglePayment(input, "wear_and_tear")) return refused;

@@ -18,14 +18,12 @@ constexpr ResultField<AnnualModel> kResults[] = {
     {{"paye", "numAns(1)", "PAYE", 2}, [](const AnnualModel& m) { return m.result.paye; }},
     {{"total", "numAns(2)", "Total", 2}, [](const AnnualModel& m) { return m.result.total; }},
 };
+constexpr ReportInfo kReport{"IRP5Ann", "\\Annual.rpt",
+                              "Annual - To export printout click on the suitcase button or goto Help"};
 
 constexpr int kYearDays = 365;
 
 }  // namespace
-
-constinit const ModelTable<AnnualModel> AnnualModel::table{
-    kFields, kResults,
-    {"IRP5Ann", "\\Annual.rpt", "Annual - To export printout click on the suitcase button or goto Help"}};
 
 AnnualResult AnnualCalc(const AnnualInput& in, const Steps& steps) {
     AnnualResult r;
@@ -191,5 +189,7 @@ PrintRecord AnnualModel::print() const {
     print::addEnd(r, lang);
     return r;
 }
+
+constinit const ModelTable<AnnualModel> AnnualModel::table{kFields, kResults, kReport};
 
 }  // namespace nettar

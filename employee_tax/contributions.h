@@ -133,6 +133,18 @@ protected:
     }
 };
 
+// The model of a window whose Calculate is its checks, its tax rule and the
+// contributions, with nothing else to keep (the weekly and daily windows):
+// one class for both, each window defining its own table, Calculate and
+// print for its input record.
+template <class InputRecord, class TaxResult>
+class PeriodTaxWindow final : public PeriodTaxModel<InputRecord, TaxResult> {
+public:
+    static const ModelTable<PeriodTaxWindow> table;
+    std::optional<CheckFailure> calculate();
+    PrintRecord print() const;
+};
+
 // ---------------------------------------------------------------- field tables
 
 // How a window's fields take an amount: whole rands or rands and cents, the

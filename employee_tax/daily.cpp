@@ -12,15 +12,13 @@ constexpr auto kFields = employeeTaxFields<DailyInput>(
     "Travel allowance received", PeriodPay, PeriodMedical, WholeRands, std::array<InputField<DailyInput>, 0>{});
 
 constexpr auto kResults = periodResults<DailyModel>("sidbEdit2");
+constexpr ReportInfo kReport{"IRP5Day", "\\Daily.rpt",
+                              "Daily - To export printout click on the suitcase button or goto Help"};
 
 constexpr double kTaxDays = 261;
 constexpr double kUifDays = 200;
 
 }  // namespace
-
-constinit const ModelTable<DailyModel> DailyModel::table{
-    kFields, kResults,
-    {"IRP5Day", "\\Daily.rpt", "Daily - To export printout click on the suitcase button or goto Help"}};
 
 DailyResult DailyCalc(const DailyInput& in, const Steps& steps) {
     DailyResult r = periodScaleTax(in, kTaxDays, steps, "day", "× 261 working days");
@@ -33,8 +31,10 @@ DailyResult DailyCalc(const DailyInput& in, const Steps& steps) {
     return r;
 }
 
+template <>
 std::optional<CheckFailure> DailyModel::calculate() { return calculateWith(DailyCalc, kUifDays); }
 
+template <>
 PrintRecord DailyModel::print() const {
     const std::int16_t lang = printOptions.language;
     PrintRecord r = print::periodRecord(printOptions, "Daily Check", "Daaglikse Inkomste", "Reistoelae ", input);
@@ -42,5 +42,7 @@ PrintRecord DailyModel::print() const {
                                contributions);
     return r;
 }
+
+template <> constinit const ModelTable<DailyModel> DailyModel::table{kFields, kResults, kReport};
 
 }  // namespace nettar

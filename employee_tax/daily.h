@@ -19,19 +19,15 @@ using DailyResult = PeriodTaxResult;
 // whole difference of the two scale results.
 DailyResult DailyCalc(const DailyInput& input, const Steps& steps = {});
 
-class DailyModel : public PeriodTaxModel<DailyInput, DailyResult> {
-public:
-    // Inputs: age and the seven amounts of one day; results as the weekly
-    // window's.
-    static const ModelTable<DailyModel> table;
-
-    // The Calculate command: DailyCalc and ContributionsCalc with the daily UIF
-    // limit. Every input gives a result; the optional is for symmetry with the
-    // other windows and is always empty.
-    std::optional<CheckFailure> calculate();
-
-    // The IRP5Day record in the language of printOptions, from the last calculation.
-    PrintRecord print() const;
-};
+// The daily window's model. Its inputs are the age and the seven amounts of
+// one day; its results the tax deduction, UIF of employee and employer and
+// the levy. Calculate runs DailyCalc and ContributionsCalc with the daily UIF
+// limit; every input gives a result (the optional is always empty). Print
+// gives the IRP5Day record in the language of printOptions, from the last
+// calculation.
+using DailyModel = PeriodTaxWindow<DailyInput, DailyResult>;
+template <> const ModelTable<DailyModel> DailyModel::table;
+template <> std::optional<CheckFailure> DailyModel::calculate();
+template <> PrintRecord DailyModel::print() const;
 
 }  // namespace nettar

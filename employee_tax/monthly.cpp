@@ -27,6 +27,8 @@ constexpr ResultField<M> kResults[] = {
     {{"month_days", "", "Month days", 0}, [](const M& m) { return double(m.result.monthDays); }},
     {{"period_days", "", "Period days", 0}, [](const M& m) { return double(m.result.periodDays); }},
 };
+constexpr ReportInfo kReport{"IRP5Mon", "\\Monthly.rpt",
+                              "Monthly - To export printout click on the suitcase button or goto Help"};
 
 int monthDaysOf(int month) {
     int days = 30;
@@ -39,10 +41,6 @@ int monthDaysOf(int month) {
 }
 
 }  // namespace
-
-constinit const ModelTable<MonthlyModel> MonthlyModel::table{
-    kFields, kResults,
-    {"IRP5Mon", "\\Monthly.rpt", "Monthly - To export printout click on the suitcase button or goto Help"}};
 
 MonthlyResult MonthlyCalc(const MonthlyInput& in, const Steps& steps) {
     MonthlyResult r;
@@ -125,5 +123,7 @@ PrintRecord MonthlyModel::print() const {
     print::addTaxDeductionTail(r, lang, "Total", result.taxDeduction, contributions);
     return r;
 }
+
+constinit const ModelTable<MonthlyModel> MonthlyModel::table{kFields, kResults, kReport};
 
 }  // namespace nettar

@@ -21,14 +21,12 @@ constexpr auto kFields = employeeTaxFields<WeeklyInput>(
     }});
 
 constexpr auto kResults = periodResults<WeeklyModel>("sidbEdit1");
+constexpr ReportInfo kReport{"IRP5Week", "\\Weekly.rpt",
+                              "Weekly - To export printout click on the suitcase button or goto Help"};
 
 constexpr double kWeeksInYear = 52;
 
 }  // namespace
-
-constinit const ModelTable<WeeklyModel> WeeklyModel::table{
-    kFields, kResults,
-    {"IRP5Week", "\\Weekly.rpt", "Weekly - To export printout click on the suitcase button or goto Help"}};
 
 WeeklyResult WeeklyCalc(const WeeklyInput& in, const Steps& steps) {
     const double normalDays = in.normalDays, weekDays = in.weekDays;
@@ -48,6 +46,7 @@ WeeklyResult WeeklyCalc(const WeeklyInput& in, const Steps& steps) {
     return r;
 }
 
+template <>
 std::optional<CheckFailure> WeeklyModel::calculate() {
     if (input.weekDays > input.normalDays)
         return CheckFailure{IncorrectDaysTitle, WeekLongerThanNormalMessage, "week_days",
@@ -58,6 +57,7 @@ std::optional<CheckFailure> WeeklyModel::calculate() {
     return calculateWith(WeeklyCalc, kWeeksInYear);
 }
 
+template <>
 PrintRecord WeeklyModel::print() const {
     const std::int16_t lang = printOptions.language;
     PrintRecord r =
@@ -73,5 +73,7 @@ PrintRecord WeeklyModel::print() const {
     print::addTaxDeductionTail(r, lang, "Total", result.taxDeduction, contributions);
     return r;
 }
+
+template <> constinit const ModelTable<WeeklyModel> WeeklyModel::table{kFields, kResults, kReport};
 
 }  // namespace nettar

@@ -29,19 +29,16 @@ inline constexpr const char* WeekLongerThanNormalMessage =
 // A week of 0 days would divide by zero; refused like the other days check.
 inline constexpr const char* NoDaysThisWeekMessage = "The number of days in 'This work-week' must be at least 1.";
 
-class WeeklyModel : public PeriodTaxModel<WeeklyInput, WeeklyResult> {
-public:
-    // Inputs: age, the seven amounts, the normal and this week's days.
-    // Results: the tax deduction, UIF of employee and employer, the levy.
-    static const ModelTable<WeeklyModel> table;
-
-    // The Calculate command: the days checks, then WeeklyCalc and
-    // ContributionsCalc with the weekly UIF limit. A failed check changes
-    // nothing. Only the stored medical aid is cleared under 65, not the field.
-    std::optional<CheckFailure> calculate();
-
-    // The IRP5Week record in the language of printOptions, from the last calculation.
-    PrintRecord print() const;
-};
+// The weekly window's model. Its inputs are the age, the seven amounts and
+// the normal and this week's days; its results the tax deduction, UIF of
+// employee and employer and the levy. Calculate makes the days checks, then
+// runs WeeklyCalc and ContributionsCalc with the weekly UIF limit; a failed
+// check changes nothing, and only the stored medical aid is cleared under
+// 65, not the field. Print gives the IRP5Week record in the language of
+// printOptions, from the last calculation.
+using WeeklyModel = PeriodTaxWindow<WeeklyInput, WeeklyResult>;
+template <> const ModelTable<WeeklyModel> WeeklyModel::table;
+template <> std::optional<CheckFailure> WeeklyModel::calculate();
+template <> PrintRecord WeeklyModel::print() const;
 
 }  // namespace nettar
