@@ -1,6 +1,8 @@
 #include "carcomparison.h"
 
+#include "benefits/companycar.h"
 #include "benefits/travelallowance.h"
+#include "benefits/travelcarfields.h"
 #include "engine/numbers.h"
 #include "engine/scale.h"
 
@@ -8,28 +10,22 @@ namespace nettar {
 
 namespace {
 
-using Unit = FieldSpec::Unit;
 using In = CarComparisonInput;
 using M = CarComparisonModel;
 
-constexpr InputField<In> kFields[] = {
-    {wholeField("income", "silgEdit1", "Present taxable income"), &In::income},
-    {wholeField("car_value", "silgEdit3", "Car value"), &In::carValue},
-    {flagField("records_kept", "RecordsKept", "Accurate record kept (Y/N)", 0), &In::RecordsKept},
-    {flagField("include_fuel", "IncludeFuel", "Include Fuel Costs", 1), &In::includeFuel},
-    {flagField("include_maintenance", "IncludeMaintenance", "Include Maintenance Costs", 1), &In::includeMaintenance},
-    {wholeField("vehicle_value", "silgEdit8", "Original value of vehicle"), &In::VehicleValue},
-    {wholeField("allowance", "silgEdit9", "Allowance received"), &In::AllowanceReceived},
-    {wholeField("close_km", "silgEdit10", "Close km reading", Unit::None), &In::CloseKmReading},
-    {wholeField("open_km", "silgEdit11", "Open km reading", Unit::None), &In::OpenKmReading},
-    {wholeField("business_km", "silgEdit12", "Business km", Unit::None), &In::BusinessKm},
-    {wholeField("fuel_oil", "silgEdit13", "Fuel/Oil"), &In::FuelOil},
-    {wholeField("repairs_maintenance", "silgEdit14", "Repairs/Maintenance"), &In::RepairsMaintenance},
-    {wholeField("insurance_licence", "silgEdit15", "Insurance/Licence"), &In::InsuranceLicence},
-    {wholeField("other_expenses", "silgEdit16", "Other expenses"), &In::OtherExpenses},
-    {wholeField("wear_and_tear", "silgEdit17", "Wear and tear"), &In::WearAndTear},
-    {wholeField("lease_payments", "silgEdit18", "Lease payments"), &In::LeasePayments},
-};
+// The flags have no controls of their own: the window does not show them.
+constexpr auto kFields = joinRows(
+    std::array<InputField<In>, 2>{{
+        {wholeField("income", "silgEdit1", "Present taxable income"), &In::income},
+        {wholeField("car_value", "silgEdit3", "Car value"), &In::carValue},
+    }},
+    travelCarFields<In>({{"RecordsKept", "IncludeFuel", "IncludeMaintenance", "silgEdit8", "silgEdit9", "silgEdit10",
+                          "silgEdit11", "silgEdit12", "silgEdit13", "silgEdit14", "silgEdit15", "silgEdit16",
+                          "silgEdit17", "silgEdit18"},
+                         "Accurate record kept (Y/N)",
+                         "Repairs/Maintenance",
+                         8,
+                         99999999}));
 
 constexpr ResultField<M> kResults[] = {
     {{"calculated", "", "Calculated", 0, true}, [](const M& m) { return m.result.calculated ? 1.0 : 0.0; }},
@@ -45,11 +41,6 @@ constexpr ResultField<M> kResults[] = {
 };
 constexpr ReportInfo kReport{"CarComparison", "\\CarComp.rpt",
                               "Car Comparison - To export printout click on the suitcase button or goto Calvex Help"};
-
-// A month of a company car's use, as a share of its value: a first car with
-// fuel and maintenance paid by the employer, and a second car.
-constexpr double FirstCarRate = 0.025;
-constexpr double SecondCarRate = 0.04;
 constexpr double MonthsAYear = 12;
 
 }  // namespace

@@ -9,7 +9,6 @@ namespace nettar {
 
 namespace {
 
-using Kind = FieldSpec::Kind;
 using Unit = FieldSpec::Unit;
 using M = CompanyCarModel;
 
@@ -19,17 +18,15 @@ using M = CompanyCarModel;
 constexpr const char* PayerChoices = "|employer|employee";
 
 constexpr InputField<CompanyCarInput> kFields[] = {
-    {{"car_value", "silgEdit1", "Car value                      R", Kind::Whole, 0, 7, 0, 9999999, 0, nullptr,
-      Unit::Rand},
+    {wholeField("car_value", "silgEdit1", "Car value                      R", Unit::Rand, 7, 9999999),
      &CompanyCarInput::carValue},
-    {{"fuel_paid_by", "chkFuelPaidBy", "Fuel costs (Paid by)", Kind::Choice, 0, 0, PaidByEmployer, PaidByEmployee,
-      PaidByEmployer, PayerChoices, Unit::None, "|&Employer|E&mployee"},
+    {choiceField("fuel_paid_by", "chkFuelPaidBy", "Fuel costs (Paid by)", PaidByEmployer, PaidByEmployee,
+                 PaidByEmployer, PayerChoices, "|&Employer|E&mployee"),
      &CompanyCarInput::fuelPaidBy},
-    {{"maintenance_paid_by", "chkMaintenancePaidBy", "Maintenance (Paid by)", Kind::Choice, 0, 0, PaidByEmployer,
-      PaidByEmployee, PaidByEmployer, PayerChoices, Unit::None, "|Emp&loyer|Emplo&yee"},
+    {choiceField("maintenance_paid_by", "chkMaintenancePaidBy", "Maintenance (Paid by)", PaidByEmployer,
+                 PaidByEmployee, PaidByEmployer, PayerChoices, "|Emp&loyer|Emplo&yee"),
      &CompanyCarInput::maintenancePaidBy},
-    {{"months", "silgEdit3", "Period of use", Kind::Whole, 0, 2, 0, MaximumMonths, 0, nullptr, Unit::Count},
-     &CompanyCarInput::monthsOfUse},
+    {monthsField("silgEdit3", "Period of use"), &CompanyCarInput::monthsOfUse},
 };
 
 constexpr ResultField<M> kResults[] = {
@@ -41,8 +38,8 @@ constexpr ResultField<M> kResults[] = {
 constexpr ReportInfo kReport{"compcar", "\\compcar.rpt",
                               "Company Motor Vehicle - To export printout click on the suitcase button or goto Help"};
 
-constexpr double FirstCarRate = 0.025;
-constexpr double SecondCarRate = 0.04;
+// What comes off a month's rate when the employee pays the fuel, the
+// maintenance.
 constexpr double FuelReduction = 0.0022;
 constexpr double MaintenanceReduction = 0.0018;
 

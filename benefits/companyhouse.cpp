@@ -7,33 +7,22 @@ namespace nettar {
 
 namespace {
 
-using Kind = FieldSpec::Kind;
 using Unit = FieldSpec::Unit;
 using M = CompanyHouseModel;
 using In = CompanyHouseInput;
 
-// The program's whole-rand amount fields.
-constexpr int RandDigits = 8;
-constexpr double MaximumRands = 99999999;
-
 constexpr InputField<In> kFields[] = {
-    {{"salary", "silgEdit1", "Salary                           R", Kind::Whole, 0, RandDigits, 0, MaximumRands, 0,
-      nullptr, Unit::Rand},
-     &In::salary},
+    {wholeField("salary", "silgEdit1", "Salary                           R"), &In::salary},
     // Word 0 is neither box ticked, which the window shows as no box.
-    {{"furnishing", "chkFurnishing", "Accommodation", Kind::Choice, 0, 0, NeitherMarked, Furnished, NeitherMarked,
-      "none|unfurnished|furnished", Unit::None, "|&Unfurnished|&Furnished"},
+    {choiceField("furnishing", "chkFurnishing", "Accommodation", NeitherMarked, Furnished, NeitherMarked,
+                 "none|unfurnished|furnished", "|&Unfurnished|&Furnished"),
      &In::furnishing},
-    {{"power_paid_by", "chkPowerPaidBy", "Fuel/Power paid for by ...", Kind::Choice, 0, 0, NeitherMarked,
-      PowerByEmployer, NeitherMarked, "none|self|employer", Unit::None, "|&Self|E&mployer"},
+    {choiceField("power_paid_by", "chkPowerPaidBy", "Fuel/Power paid for by ...", NeitherMarked, PowerByEmployer,
+                 NeitherMarked, "none|self|employer", "|&Self|E&mployer"),
      &In::powerPaidBy},
-    {{"rooms", "silgEdit2", "Number of rooms", Kind::Whole, 0, 2, 0, 99, 0, nullptr, Unit::Count},
-     &In::numberOfRooms},
-    {{"rent", "silgEdit3", "Rent paid (if any)           R", Kind::Whole, 0, RandDigits, 0, MaximumRands, 0,
-      nullptr, Unit::Rand},
-     &In::rentPaid},
-    {{"months", "silgEdit4", "Period occupied", Kind::Whole, 0, 2, 0, MaximumMonths, 0, nullptr, Unit::Count},
-     &In::monthsOccupied},
+    {wholeField("rooms", "silgEdit2", "Number of rooms", Unit::Count, 2, 99), &In::numberOfRooms},
+    {wholeField("rent", "silgEdit3", "Rent paid (if any)           R"), &In::rentPaid},
+    {monthsField("silgEdit4", "Period occupied"), &In::monthsOccupied},
 };
 
 constexpr ResultField<M> kResults[] = {
@@ -45,15 +34,17 @@ constexpr ResultField<M> kResults[] = {
 constexpr ReportInfo kReport{"CompHouse", "\\comphosE.rpt",
                               "Company House - To export printout click on the suitcase button or goto Calvex Help"};
 
-constexpr double SalaryThreshold = 20000;
-constexpr double BaseRate = 0.15;
-constexpr double LargeHouseRate = 0.17;
-constexpr double FurnishedWithPowerRate = 0.18;
-constexpr double RoomsBeforeLargeHouse = 3;
-
 }  // namespace
 
 CompanyHouseResult companyHouseCalc(const CompanyHouseInput& in, Steps steps) {
+    // The salary above the threshold is valued at the base rate, at the
+    // large-house rate for a house of more than 3 rooms that is furnished or
+    // whose power the employer pays, and at the highest rate when both.
+    constexpr double SalaryThreshold = 20000;
+    constexpr double BaseRate = 0.15;
+    constexpr double LargeHouseRate = 0.17;
+    constexpr double FurnishedWithPowerRate = 0.18;
+    constexpr double RoomsBeforeLargeHouse = 3;
     const bool furnished = in.furnishing == Furnished;
     const bool power = in.powerPaidBy == PowerByEmployer;
     const auto rateText = [](double rate) { return percent(roundHalfEven(rate * 100, 4)); };

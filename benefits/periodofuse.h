@@ -15,6 +15,11 @@ inline constexpr const char* PeriodOfUseTitle = "Incorrect period of use!";
 inline constexpr const char* PeriodOfUseMessage = "The period of use may only be between 1 and 12 months";
 inline constexpr double MaximumMonths = 12;
 
+// The period field (key "months"): whole months, 0 to 12, two digits.
+constexpr FieldSpec monthsField(const char* control, const char* label) {
+    return wholeField("months", control, label, FieldSpec::Unit::Count, 2, MaximumMonths);
+}
+
 // The range message of the period field `key`, when `months` lies outside
 // 0..12 (the field refuses such a value; input from outside the window gets
 // the same message).

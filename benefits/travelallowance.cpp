@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "benefits/travelcarfields.h"
 #include "engine/dates.h"
 
 namespace nettar {
@@ -9,39 +10,24 @@ namespace nettar {
 namespace {
 
 using Kind = FieldSpec::Kind;
-using Unit = FieldSpec::Unit;
 using In = TravelAllowanceInput;
 using M = TravelAllowanceModel;
 
-// Whole rands and kilometres.
-constexpr double MostWhole = 9999999;
-constexpr int WholeDigits = 7;
-
-constexpr FieldSpec whole(const char* key, const char* control, const char* label, Unit unit) {
-    return wholeField(key, control, label, unit, WholeDigits, MostWhole);
-}
-
-constexpr InputField<In> kFields[] = {
-    {{"description", "Text1", "Car :", Kind::Text, 0, 25, 0, 0, 0}, &In::description},
-    {flagField("records_kept", "RecordsKept", "Accurate record kept", 0), &In::RecordsKept},
-    {flagField("include_fuel", "Check1", "Include Fuel Costs", 1), &In::includeFuel},
-    {flagField("include_maintenance", "Check2", "Include Maintenance Costs", 1), &In::includeMaintenance},
-    {whole("vehicle_value", "silgEdit1", "Original value of vehicle", Unit::Rand), &In::VehicleValue},
-    {whole("allowance", "silgEdit2", "Allowance received", Unit::Rand), &In::AllowanceReceived},
-    {whole("close_km", "silgEdit3", "Close km reading", Unit::None), &In::CloseKmReading},
-    {whole("open_km", "silgEdit4", "Open km reading", Unit::None), &In::OpenKmReading},
-    {whole("business_km", "silgEdit5", "Business km", Unit::None), &In::BusinessKm},
-    {whole("fuel_oil", "silgEdit6", "Fuel/Oil", Unit::Rand), &In::FuelOil},
-    {whole("repairs_maintenance", "silgEdit7", "Repairs/Miantenance", Unit::Rand), &In::RepairsMaintenance},
-    {whole("insurance_licence", "silgEdit8", "Insurance/Licence", Unit::Rand), &In::InsuranceLicence},
-    {whole("other_expenses", "silgEdit9", "Other expenses", Unit::Rand), &In::OtherExpenses},
-    {whole("wear_and_tear", "silgEdit10", "Wear and tear", Unit::Rand), &In::WearAndTear},
-    {whole("lease_payments", "silgEdit11", "Lease payments", Unit::Rand), &In::LeasePayments},
-    {{"start_date", "dtCarAlStartDate", "Start Date", Kind::Date, 0, 0, TaxYearStart, TaxYearEnd, TaxYearStart},
-     &In::startDate},
-    {{"end_date", "dtCarAlEndDate", "End Date", Kind::Date, 0, 0, TaxYearStart, TaxYearEnd, TaxYearEnd},
-     &In::endDate},
-};
+// The window's amounts take whole rands and kilometres of up to 7 digits.
+constexpr auto kFields = joinRows(
+    std::array<InputField<In>, 1>{{{{"description", "Text1", "Car :", Kind::Text, 0, 25, 0, 0, 0}, &In::description}}},
+    travelCarFields<In>({{"RecordsKept", "Check1", "Check2", "silgEdit1", "silgEdit2", "silgEdit3", "silgEdit4",
+                          "silgEdit5", "silgEdit6", "silgEdit7", "silgEdit8", "silgEdit9", "silgEdit10", "silgEdit11"},
+                         "Accurate record kept",
+                         "Repairs/Miantenance",
+                         7,
+                         9999999}),
+    std::array<InputField<In>, 2>{{
+        {{"start_date", "dtCarAlStartDate", "Start Date", Kind::Date, 0, 0, TaxYearStart, TaxYearEnd, TaxYearStart},
+         &In::startDate},
+        {{"end_date", "dtCarAlEndDate", "End Date", Kind::Date, 0, 0, TaxYearStart, TaxYearEnd, TaxYearEnd},
+         &In::endDate},
+    }});
 
 namespace key = travelkey;
 

@@ -182,7 +182,7 @@ constexpr std::array<InputField<Input>, 8 + N> employeeTaxFields(const EmployeeT
         return FieldSpec{key, control, label, f.kind, f.decimals, f.digits, f.minimum, f.maximum, 0, nullptr,
                          Unit::Rand};
     };
-    std::array<InputField<Input>, 8 + N> out{{
+    const std::array<InputField<Input>, 8> common{{
         {{"age", c[0], "Age", Kind::Whole, 0, 3, 0, 999, 0, nullptr, Unit::Count}, &Input::age},
         {amount("remuneration", c[1], "Remuneration/salary", pay), &Input::remuneration},
         {amount("commissions", c[2], "Commissions", pay), &Input::commissions},
@@ -192,8 +192,7 @@ constexpr std::array<InputField<Input>, 8 + N> employeeTaxFields(const EmployeeT
         {amount("pension", c[6], "Allowable pension contributions", deductions), &Input::pension},
         {amount("retirement_annuity", c[7], "Allowable R/A contributions", deductions), &Input::retirementAnnuity},
     }};
-    for (std::size_t i = 0; i < N; ++i) out[8 + i] = extra[i];
-    return out;
+    return joinRows(common, extra);
 }
 
 // The start and end date fields of the annual and monthly windows.

@@ -66,6 +66,15 @@ constexpr FieldSpec wholeField(const char* key, const char* control, const char*
     return {key, control, label, FieldSpec::Kind::Whole, 0, digits, 0, maximum, 0, nullptr, unit};
 }
 
+// A pair of check boxes holding one of `words` (separated by '|'), as codes
+// from `lowest` to `highest`, `start` when the window opens; `captions` as
+// FieldSpec::choiceCaptions.
+constexpr FieldSpec choiceField(const char* key, const char* control, const char* label, double lowest,
+                                double highest, double start, const char* words, const char* captions) {
+    return {key, control, label, FieldSpec::Kind::Choice, 0, 0, lowest, highest, start, words, FieldSpec::Unit::None,
+            captions};
+}
+
 // A check box: 1 ticked, 0 not.
 constexpr FieldSpec flagField(const char* key, const char* control, const char* label, double start) {
     return {key, control, label, FieldSpec::Kind::Bool, 0, 0, 0, 1, start};

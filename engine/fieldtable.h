@@ -6,6 +6,7 @@
 // not have cannot be bound: the only way to a member is its row.
 #pragma once
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -51,6 +52,18 @@ struct ModelTable {
     std::span<const ResultField<Model>> results;
     ReportInfo report;
 };
+
+// One table from several parts, in order.
+template <class Row, std::size_t... N>
+constexpr std::array<Row, (N + ...)> joinRows(const std::array<Row, N>&... parts) {
+    std::array<Row, (N + ...)> out{};
+    std::size_t next = 0;
+    auto append = [&](const auto& part) {
+        for (const Row& row : part) out[next++] = row;
+    };
+    (append(parts), ...);
+    return out;
+}
 
 // What the windows and nettar-calc drive: a model reached through its field
 // table, inputs and results addressed by their index in the table (found once
