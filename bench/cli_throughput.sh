@@ -9,16 +9,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-calc=${1:-}
-records=${2:-100000}
+default_records=100000
 limit=3
-
-# shellcheck source=bench/release_calc.sh
-. bench/release_calc.sh
 command -v jq >/dev/null || { echo "jq is not installed (scripts/install-deps.sh)" >&2; exit 2; }
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# shellcheck source=bench/setup.sh
+. bench/setup.sh "$@"
 
 # Varied records: every month, part months, all ages, bonuses, allowances and
 # a third of the records with their own settings keys.

@@ -11,15 +11,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-calc=${1:-}
-records=${2:-1000}
+default_records=1000
 goal=50
-
-# shellcheck source=bench/release_calc.sh
-. bench/release_calc.sh
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# shellcheck source=bench/setup.sh
+. bench/setup.sh "$@"
 
 # One row per employee, a different month, age and pay each.
 {
