@@ -217,41 +217,33 @@ bool isDamagedFileError(const QSqlError& error) {
     return code == Corrupt || code == NotADatabase;
 }
 
+namespace {
+
+// What the user is told of a primary SQLite result code.
+const char* reasonOf(int code) {
+    switch (code) {
+    case Corrupt:
+    case NotADatabase: return QT_TRANSLATE_NOOP("nettar", "the file is damaged or is not a database of this program");
+    case Busy:
+    case Locked: return QT_TRANSLATE_NOOP("nettar", "the file is in use by another program");
+    case ReadOnly: return QT_TRANSLATE_NOOP("nettar", "the file or its folder is read-only");
+    case CantOpen:
+        return QT_TRANSLATE_NOOP("nettar", "the file cannot be opened or created (missing or read-only folder?)");
+    case Full: return QT_TRANSLATE_NOOP("nettar", "the disk is full");
+    case IoError: return QT_TRANSLATE_NOOP("nettar", "the file could not be read or written (disk error)");
+    case NoMemory: return QT_TRANSLATE_NOOP("nettar", "the computer ran out of memory");
+    default: return QT_TRANSLATE_NOOP("nettar", "the database reported an error");
+    }
+}
+
+}  // namespace
+
 QString describeSqlError(const QSqlError& error) {
     // The program's own findings (a folder where the file should be) carry
     // no SQLite code and are already in the user's words.
     if (primaryCode(error) < 0 && error.databaseText().isEmpty() && !error.driverText().isEmpty())
         return error.driverText();
-    QString what;
-    switch (primaryCode(error)) {
-    case Corrupt:
-    case NotADatabase:
-        what = QCoreApplication::translate("nettar", "the file is damaged or is not a database of this program");
-        break;
-    case Busy:
-    case Locked:
-        what = QCoreApplication::translate("nettar", "the file is in use by another program");
-        break;
-    case ReadOnly:
-        what = QCoreApplication::translate("nettar", "the file or its folder is read-only");
-        break;
-    case CantOpen:
-        what = QCoreApplication::translate("nettar",
-                                           "the file cannot be opened or created (missing or read-only folder?)");
-        break;
-    case Full:
-        what = QCoreApplication::translate("nettar", "the disk is full");
-        break;
-    case IoError:
-        what = QCoreApplication::translate("nettar", "the file could not be read or written (disk error)");
-        break;
-    case NoMemory:
-        what = QCoreApplication::translate("nettar", "the computer ran out of memory");
-        break;
-    default:
-        what = QCoreApplication::translate("nettar", "the database reported an error");
-        break;
-    }
+    QString what = QCoreApplication::translate("nettar", reasonOf(primaryCode(error)));
     const QString detail = error.databaseText().isEmpty() ? error.driverText() : error.databaseText();
     if (!detail.isEmpty() && detail != what) what += QStringLiteral(" (%1)").arg(detail);
     return what;
