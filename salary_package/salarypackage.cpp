@@ -92,12 +92,12 @@ constexpr CostToCompanyCopy kCopies[] = {
     {"other_expense_4", "numOtherDetCC(3)", "other_expense_4_company"},
 };
 
-template <class M>
-std::vector<ResultField<M>> packageResults(PackageDirection direction) {
-    std::vector<ResultField<M>> r;
-    if (direction == PackageDirection::GrossUp)
-        r.push_back({{"cash_salary", "", "Cash salary", 2}, [](const M& m) { return m.result.figures.cashSalary; }});
-    r.insert(r.end(), {
+// The result rows of a window kind of direction D: the cash salary first in
+// a gross-up, the gross salary (gross-up) or the take-home pay (forward)
+// after the tax.
+template <class M, PackageDirection D>
+constexpr auto packageResults() {
+    const std::array<ResultField<M>, 9> deductions{{
         {{"employee_pension", "numPenDeduct", "Pension deducted", 2},
          [](const M& m) { return m.result.figures.employeePension; }},
         {{"employer_pension", "numCCPenDeduct", "Pension (cost to company)", 2},
@@ -114,14 +114,8 @@ std::vector<ResultField<M>> packageResults(PackageDirection direction) {
          [](const M& m) { return m.result.figures.uifEmployer; }},
         {{"skills_levy", "numCCSkillLev", "Skills levy", 2}, [](const M& m) { return m.result.figures.skillsLevy; }},
         {{"tax", "numTaxDeduct", "Tax deduction", 2}, [](const M& m) { return m.result.figures.tax; }},
-    });
-    if (direction == PackageDirection::GrossUp)
-        r.push_back({{"gross_salary", "numGrossSal", "Gross salary", 2},
-                     [](const M& m) { return m.result.grossSalary; }});
-    else
-        r.push_back({{"take_home", "numGrossSal", "Net salary(take-home)", 2},
-                     [](const M& m) { return m.result.grossSalary; }});
-    r.insert(r.end(), {
+    }};
+    const std::array<ResultField<M>, 8> totals{{
         {{"total_cost", "numTotCostComp", "Total cost to company R", 2}, [](const M& m) { return m.result.totalCost; }},
         {{"once_off", "numOnceOff", OnceOffBefore, 2}, [](const M& m) { return m.result.onceOff; }},
         {{"taxable_medical", "", "Taxable medical benefit", 2}, [](const M& m) { return m.result.medical.taxable; }},
@@ -130,9 +124,23 @@ std::vector<ResultField<M>> packageResults(PackageDirection direction) {
         {{"ra_limit_c", "", "R/A limit C", 2}, [](const M& m) { return m.result.figures.raLimitC; }},
         {{"nrfi", "", "Non-retirement funding income", 2}, [](const M& m) { return m.result.figures.nrfi; }},
         {{"failed", "", "Stopped early", 0, true}, [](const M& m) { return m.result.failed ? 1.0 : 0.0; }},
-    });
-    return r;
+    }};
+    using One = std::array<ResultField<M>, 1>;
+    if constexpr (D == PackageDirection::GrossUp)
+        return joinRows(One{{{{"cash_salary", "", "Cash salary", 2},
+                               [](const M& m) { return m.result.figures.cashSalary; }}}},
+                        deductions,
+                        One{{{{"gross_salary", "numGrossSal", "Gross salary", 2},
+                               [](const M& m) { return m.result.grossSalary; }}}},
+                        totals);
+    else
+        return joinRows(deductions,
+                        One{{{{"take_home", "numGrossSal", "Net salary(take-home)", 2},
+                               [](const M& m) { return m.result.grossSalary; }}}},
+                        totals);
 }
+template <class M, PackageDirection D>
+constexpr auto kPackageResults = packageResults<M, D>();
 
 // The annual figure of a period's amount.
 double annual(PackagePeriod period, double x) { return period == PackagePeriod::Month ? 12 * x : x; }
@@ -171,7 +179,10 @@ std::optional<CheckFailure> SalaryPackage::calculate() {
     const Steps steps(&working);
 
     if (input.amount == 0) {
-        for (const ResultField<SalaryPackage>& row : packageResults<SalaryPackage>(w.direction)) {
+        using Rows = std::span<const ResultField<SalaryPackage>>;
+        const Rows rows = grossUp ? Rows(kPackageResults<SalaryPackage, PackageDirection::GrossUp>)
+                                  : Rows(kPackageResults<SalaryPackage, PackageDirection::Forward>);
+        for (const ResultField<SalaryPackage>& row : rows) {
             steps.result(row.info.key);
             if (std::string_view(row.info.key) == "failed") continue;
             steps(0.0, [&] { return std::string(w.amountLabel) + " is 0: not worked out"; });
@@ -374,19 +385,12 @@ constexpr std::span<const InputField<PackageInput>> packageFieldsOf(PackageWindo
     }
 }
 
-// The result rows of window kind W, built on first use.
-template <PackageWindow W>
-std::span<const ResultField<SalaryPackageModel<W>>> packageResultsOf() {
-    static const std::vector<ResultField<SalaryPackageModel<W>>> rows =
-        packageResults<SalaryPackageModel<W>>(packageWindowInfo(W).direction);
-    return rows;
-}
-
 }  // namespace
 
 template <PackageWindow W>
-const ModelTable<SalaryPackageModel<W>> SalaryPackageModel<W>::table{packageFieldsOf(W), packageResultsOf<W>(),
-                                                                     packageWindowInfo(W).report};
+constinit const ModelTable<SalaryPackageModel<W>> SalaryPackageModel<W>::table{
+    packageFieldsOf(W), kPackageResults<SalaryPackageModel<W>, packageWindowInfo(W).direction>,
+    packageWindowInfo(W).report};
 
 template class SalaryPackageModel<PackageWindow::NettarMonthly>;
 template class SalaryPackageModel<PackageWindow::NettarAnnual>;
