@@ -1,10 +1,10 @@
 #include "carcomparison.h"
 
-#include "benefits/companycar.h"
 #include "benefits/travelallowance.h"
 #include "benefits/travelcarfields.h"
 #include "engine/numbers.h"
 #include "engine/scale.h"
+#include "engine/taxyear.h"
 
 namespace nettar {
 

@@ -4,6 +4,7 @@
 
 #include "benefits/periodofuse.h"
 #include "engine/numbers.h"
+#include "engine/taxyear.h"
 
 namespace nettar {
 
@@ -38,27 +39,19 @@ constexpr ResultField<M> kResults[] = {
 constexpr ReportInfo kReport{"compcar", "\\compcar.rpt",
                               "Company Motor Vehicle - To export printout click on the suitcase button or goto Help"};
 
-// What comes off a month's rate when the employee pays the fuel, the
-// maintenance.
-constexpr double FuelReduction = 0.0022;
-constexpr double MaintenanceReduction = 0.0018;
-
-// "2.5 %" for 0.025, clear of the noise of the fraction x 100.
-std::string percentOf(double fraction) { return percent(roundHalfEven(fraction * 100, 4)); }
-
 // A month's value of one car at `rate` of the car value, less the reductions
 // for what the employee pays, fuel before maintenance, then for the months.
 double carValueForMonths(const CompanyCarInput& in, double rate, Steps steps) {
     const double v = in.carValue;
     double monthly = steps(v * rate, [&] { return rands(v) + " × " + percentOf(rate) + " a month"; });
     if (in.fuelPaidBy == PaidByEmployee) {
-        monthly = steps(monthly - v * FuelReduction, [&] {
-            return "less " + percentOf(FuelReduction) + " of " + rands(v) + ": the employee pays the fuel";
+        monthly = steps(monthly - v * CarFuelRate, [&] {
+            return "less " + percentOf(CarFuelRate) + " of " + rands(v) + ": the employee pays the fuel";
         });
     }
     if (in.maintenancePaidBy == PaidByEmployee) {
-        monthly = steps(monthly - v * MaintenanceReduction, [&] {
-            return "less " + percentOf(MaintenanceReduction) + " of " + rands(v) +
+        monthly = steps(monthly - v * CarMaintenanceRate, [&] {
+            return "less " + percentOf(CarMaintenanceRate) + " of " + rands(v) +
                    ": the employee pays the maintenance";
         });
     }

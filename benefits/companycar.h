@@ -16,12 +16,6 @@ namespace nettar {
 // PaidByEmployee) are defined with the shared working state, which keeps them
 // while the window is closed.
 
-// A month of a company car's use, as a share of its value: a first car with
-// fuel and maintenance paid by the employer, and a second car. The car
-// comparison values its cars at the same rates.
-inline constexpr double FirstCarRate = 0.025;
-inline constexpr double SecondCarRate = 0.04;
-
 struct CompanyCarResult {
     double taxableAmount = 0;           // first car, rands
     double taxableAmountSecondCar = 0;  // second car, rands

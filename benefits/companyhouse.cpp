@@ -47,19 +47,18 @@ CompanyHouseResult companyHouseCalc(const CompanyHouseInput& in, Steps steps) {
     constexpr double RoomsBeforeLargeHouse = 3;
     const bool furnished = in.furnishing == Furnished;
     const bool power = in.powerPaidBy == PowerByEmployer;
-    const auto rateText = [](double rate) { return percent(roundHalfEven(rate * 100, 4)); };
     CompanyHouseResult r;
     steps.result("rate");
-    r.rate = steps(BaseRate, [&] { return rateText(BaseRate) + " of the salary above " + rands(SalaryThreshold); });
+    r.rate = steps(BaseRate, [&] { return percentOf(BaseRate) + " of the salary above " + rands(SalaryThreshold); });
     if (in.numberOfRooms > RoomsBeforeLargeHouse && (furnished || power)) {
         r.rate = steps(LargeHouseRate, [&] {
-            return rateText(LargeHouseRate) + ": " + figure(in.numberOfRooms, 0) + " rooms (more than 3), " +
+            return percentOf(LargeHouseRate) + ": " + figure(in.numberOfRooms, 0) + " rooms (more than 3), " +
                    (furnished ? "furnished" : "power paid by the employer");
         });
     }
     if (furnished && power) {
         r.rate = steps(FurnishedWithPowerRate, [&] {
-            return rateText(FurnishedWithPowerRate) + ": furnished, power paid by the employer";
+            return percentOf(FurnishedWithPowerRate) + ": furnished, power paid by the employer";
         });
     }
 
@@ -68,7 +67,7 @@ CompanyHouseResult companyHouseCalc(const CompanyHouseInput& in, Steps steps) {
     const double above = steps(in.salary - SalaryThreshold, [&] {
         return "Salary " + rands(in.salary) + " less " + rands(SalaryThreshold);
     });
-    const double value = steps(above * r.rate, [&] { return "× " + rateText(r.rate); });
+    const double value = steps(above * r.rate, [&] { return "× " + percentOf(r.rate); });
     const double forPeriod = steps(value * (in.monthsOccupied / 12), [&] {
         return "× " + figure(in.monthsOccupied, 0) + " months occupied ÷ 12";
     });

@@ -4,7 +4,7 @@
 // shows what was typed before and "&Initialise All" clears it.
 #pragma once
 
-#include "app/windowfactory.h"
+#include "shell/windowfactory.h"
 
 namespace nettar {
 

@@ -109,18 +109,7 @@ std::optional<CheckFailure> TravelAllowanceModel::calculate() {
     if (input.RecordsKept != 0) {
         result = travelActualCalc(input, options, result, steps).results;
     } else if (input.VehicleValue == 0) {
-        // The deemed-cost table needs a vehicle value: the No-mode figures
-        // are 0, the records-kept ones stay as they were.
-        TravelResults none;
-        none.TotalCosts = result.TotalCosts;
-        none.PrivateUse = result.PrivateUse;
-        result = none;
-        for (const TravelFigure& f : TravelFigures) {
-            const bool kept = f.member == &TravelResults::TotalCosts || f.member == &TravelResults::PrivateUse;
-            steps.result(f.key);
-            steps(result.*f.member, kept ? "Not worked out without accurate records: as the last calculation left it"
-                                         : "No original value of vehicle: the deemed-cost table cannot be used");
-        }
+        result = travelWithoutVehicleValue(result, steps);
     } else {
         result = travelDeemedCalc(input, options, result, steps).results;
     }

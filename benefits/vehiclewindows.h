@@ -3,7 +3,7 @@
 // working state, so they come back when the window is opened again.
 #pragma once
 
-#include "app/windowfactory.h"
+#include "shell/windowfactory.h"
 
 namespace nettar {
 

@@ -432,6 +432,12 @@ using Kept = std::vector<std::pair<std::string, json>>;
 // The text a kept value stands for in a file name and on the print.
 std::string keptText(const json& v) { return v.is_string() ? v.get<std::string>() : v.dump(); }
 
+// The first kept value of a record: it names the record's report.
+std::optional<std::string> firstKept(const Kept& kept) {
+    if (kept.empty()) return std::nullopt;
+    return keptText(kept.front().second);
+}
+
 class Session {
 public:
     Session(const Calculator& calc, const Options& o, std::ostream& err)
@@ -455,43 +461,35 @@ public:
         return std::nullopt;
     }
 
-    // Records calculated from here on also give their print record, printed
-    // for `name` (the record's first kept value), in English.
-    void printFor(std::optional<std::string> name) {
-        print_ = PrintOptions{name.value_or(std::string()), PrintEnglish};
-    }
     bool printing() const { return options_.report.has_value(); }
 
     Refusal unknownKey(std::string_view key) const {
         return {"Unknown key " + inQuotes(key) + "; " + calc_.name + " takes: " + keyList(calc_), std::string(key)};
     }
 
-    // Fills the settings the record left out from the store, then runs the model.
-    Outcome finish(InputValues& values, const std::vector<bool>& given) {
+    // Fills the settings the record left out from the store, then runs the
+    // model. With --report the outcome also has the print record, printed for
+    // `name` (the record's first kept value), in English.
+    Outcome finish(InputValues& values, const std::vector<bool>& given, const std::optional<std::string>& name) {
         for (std::size_t i = calc_.inputs.size(); i < values.size(); ++i)
             if (!given[i]) values.setNumber(i, store_.value(values.field(i).key));
-        Outcome outcome = calc_.run(values, printing() ? &print_ : nullptr);
+        const PrintOptions print{name.value_or(std::string()), PrintEnglish};
+        Outcome outcome = calc_.run(values, printing() ? &print : nullptr);
         if (!outcome.refusal)
             for (double r : outcome.results)
                 if (!std::isfinite(r)) return refused(Refusal{"The inputs give a result too large to compute", std::nullopt});
         return outcome;
     }
 
-    Outcome evaluate(const json& object) {
+    Outcome evaluate(const json& object, const std::optional<std::string>& name) {
         if (!object.is_object()) return refused(Refusal{"The input must be a JSON object of inputs", std::nullopt});
         if (object.contains(kOtherExpenses) && prototype_.indexOf("other_expense_1") >= 0) {
             json spelt = object;
             if (auto r = spellOutOtherExpenses(spelt)) return refused(std::move(*r));
-            return evaluate(spelt);
+            return evaluate(spelt, name);
         }
         InputValues values = fresh();
         std::vector<bool> given(values.size());
-        if (printing()) {
-            std::optional<std::string> name;
-            for (const std::string& k : options_.keep)
-                if (!name && object.contains(k)) name = keptText(object[k]);
-            printFor(name);
-        }
         for (const auto& [key, value] : object.items()) {
             if (isKept(key)) continue;
             const int i = values.indexOf(key);
@@ -499,7 +497,7 @@ public:
             if (auto r = setFromJson(values, static_cast<std::size_t>(i), value)) return refused(std::move(*r));
             given[static_cast<std::size_t>(i)] = true;
         }
-        return finish(values, given);
+        return finish(values, given, name);
     }
 
     // One record given as JSON text. A key given twice and a number beyond
@@ -529,7 +527,7 @@ public:
                 return refused(std::move(*r));
             return refused(Refusal{inQuotes(key) + " must be a finite number", key});
         }
-        return evaluate(parsed.value);
+        return evaluate(parsed.value, firstKept(kept));
     }
 
 private:
@@ -587,7 +585,6 @@ private:
     const Options& options_;
     InputValues prototype_;
     StoredSettings store_;
-    PrintOptions print_;
 };
 
 // ------------------------------------------------------------------ output
@@ -771,11 +768,6 @@ std::optional<std::string> readAll(std::istream& in, std::string& error, const s
     return text;
 }
 
-std::optional<std::string> firstKept(const Kept& kept) {
-    if (kept.empty()) return std::nullopt;
-    return keptText(kept.front().second);
-}
-
 // Hands a record's outcome to the batch of reports, when there is one.
 void report(ReportBatch* batch, std::size_t row, const std::optional<std::string>& name, const Outcome& o) {
     if (!batch) return;
@@ -911,6 +903,8 @@ int runCsv(Session& s, std::istream& in, std::ostream& out, std::ostream& err,
     const std::string empty;
     for (std::size_t n = 1; n < rows.size(); ++n) {
         const CsvRow& row = rows[n];
+        const std::optional<std::string> name =
+            nameColumn && *nameColumn < row.size() ? std::optional(row[*nameColumn]) : std::nullopt;
         Outcome o;
         if (headerProblem) {
             o.refusal = headerProblem;
@@ -929,13 +923,10 @@ int runCsv(Session& s, std::istream& in, std::ostream& out, std::ostream& err,
                 if (auto r = setFromCell(values, i, row[k])) o.refusal = std::move(r);
                 given[i] = true;
             }
-            if (!o.refusal) {
-                if (s.printing()) s.printFor(nameColumn ? std::optional(row[*nameColumn]) : std::nullopt);
-                o = s.finish(values, given);
-            }
+            if (!o.refusal) o = s.finish(values, given, name);
         }
         refused = refused || o.refusal.has_value();
-        report(batch, n, nameColumn && *nameColumn < row.size() ? std::optional(row[*nameColumn]) : std::nullopt, o);
+        report(batch, n, name, o);
 
         std::vector<std::string> results;
         cells.clear();

@@ -49,6 +49,12 @@ PeriodTaxResult periodScaleTax(const EmployeeTaxInput& in, double periodsInYear,
     return r;
 }
 
+double yearTaxLessRebate(const PeriodTaxResult& r, const Steps& steps) {
+    return steps(r.taxWithoutBonus - r.rebate, [&] {
+        return "The year's tax without the bonus " + rands(r.taxWithoutBonus) + " − the rebate " + rands(r.rebate);
+    });
+}
+
 double taxDeductionOf(double periodShare, double withBonus, double withoutBonus, const Steps& steps) {
     const double bonusTax = steps(withBonus - withoutBonus, [&] {
         return "Tax on the bonus, all of it in this period: " + rands(withBonus) + " − " + rands(withoutBonus);
@@ -83,13 +89,6 @@ ContributionsResult ContributionsCalc(const EmployeeTaxInput& in, const SetupRec
     r.skillsLevy = steps(levyBase * (settings.SkillLevy / 100.0),
                          [&] { return "Skills levy: " + rands(levyBase) + " × " + percent(settings.SkillLevy); });
     return r;
-}
-
-ContributionsResult storeMedicalAndContributions(EmployeeTaxInput& input, double medicalAidUsed,
-                                                 const SetupRecord& settings, double uifLimitOfPeriod,
-                                                 const Steps& steps, const std::string& limitWords) {
-    input.medicalAid = medicalAidUsed;
-    return ContributionsCalc(input, settings, uifLimitOfPeriod, steps, limitWords);
 }
 
 namespace print {

@@ -67,6 +67,10 @@ struct PeriodTaxResult {
 PeriodTaxResult periodScaleTax(const EmployeeTaxInput& input, double periodsInYear, const Steps& steps = {},
                                const char* period = "period", const std::string& yearWords = {});
 
+// The year's tax without the bonus less the rebate (not floored): what the
+// weekly and daily windows take their period's share of.
+double yearTaxLessRebate(const PeriodTaxResult& r, const Steps& steps);
+
 struct ContributionsResult {
     double uifEmployee = 0;
     double uifEmployer = 0;
@@ -87,18 +91,11 @@ ContributionsResult ContributionsCalc(const EmployeeTaxInput& input, const Setup
                                       double uifLimitOfPeriod, const Steps& steps = {},
                                       const std::string& limitWords = {});
 
-// The last step of the monthly, weekly and daily Calculate commands: the
-// stored medical aid becomes the amount used, then ContributionsCalc on the
-// stored inputs.
 // The UIF limit of a week or a day: the monthly limit x 12 / `periodsInYear`
 // (52 weeks; 200 days, not 261).
 inline double uifLimitOfPeriod(double uifMonthlyLimit, double periodsInYear) {
     return (uifMonthlyLimit * 12) / periodsInYear;
 }
-
-ContributionsResult storeMedicalAndContributions(EmployeeTaxInput& input, double medicalAidUsed,
-                                                 const SetupRecord& settings, double uifLimitOfPeriod,
-                                                 const Steps& steps = {}, const std::string& limitWords = {});
 
 // The last steps of a tax deduction: the tax on the bonus (all of it in this
 // period: `withBonus` − `withoutBonus`) added to the period's share of the
@@ -125,8 +122,9 @@ protected:
         result = rule(this->input, Steps(&this->working));
         const double monthly = settings.UIFLimit;
         const bool perMonth = periodsInYear == 0;
-        contributions = storeMedicalAndContributions(
-            this->input, result.medicalAid, settings, perMonth ? monthly : uifLimitOfPeriod(monthly, periodsInYear),
+        this->input.medicalAid = result.medicalAid;
+        contributions = ContributionsCalc(
+            this->input, settings, perMonth ? monthly : uifLimitOfPeriod(monthly, periodsInYear),
             Steps(&this->working),
             perMonth ? " (the monthly limit)" : ": the monthly " + rands(monthly) + " × 12 ÷ " + figure(periodsInYear, 0));
         return std::nullopt;
@@ -176,14 +174,13 @@ constexpr std::array<InputField<Input>, 8 + N> employeeTaxFields(const EmployeeT
                                                                  const char* travelCaption, AmountFormat pay,
                                                                  AmountFormat medical, AmountFormat deductions,
                                                                  const std::array<InputField<Input>, N>& extra) {
-    using Kind = FieldSpec::Kind;
     using Unit = FieldSpec::Unit;
     auto amount = [](const char* key, const char* control, const char* label, AmountFormat f) {
         return FieldSpec{key, control, label, f.kind, f.decimals, f.digits, f.minimum, f.maximum, 0, nullptr,
                          Unit::Rand};
     };
     const std::array<InputField<Input>, 8> common{{
-        {{"age", c[0], "Age", Kind::Whole, 0, 3, 0, 999, 0, nullptr, Unit::Count}, &Input::age},
+        {wholeField("age", c[0], "Age", Unit::Count, 3, 999), &Input::age},
         {amount("remuneration", c[1], "Remuneration/salary", pay), &Input::remuneration},
         {amount("commissions", c[2], "Commissions", pay), &Input::commissions},
         {amount("bonus", c[3], "Bonus", pay), &Input::bonus},

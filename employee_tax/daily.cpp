@@ -22,9 +22,7 @@ constexpr double kUifDays = 200;
 
 DailyResult DailyCalc(const DailyInput& in, const Steps& steps) {
     DailyResult r = periodScaleTax(in, kTaxDays, steps, "day", "× 261 working days");
-    const double yearLessRebate = steps(r.taxWithoutBonus - r.rebate, [&] {
-        return "The year's tax without the bonus " + rands(r.taxWithoutBonus) + " − the rebate " + rands(r.rebate);
-    });
+    const double yearLessRebate = yearTaxLessRebate(r, steps);
     const double share =
         steps(yearLessRebate / kTaxDays, [&] { return "The day's share: " + rands(yearLessRebate) + " ÷ 261 days"; });
     r.taxDeduction = taxDeductionOf(share, r.taxWithBonus, r.taxWithoutBonus, steps);

@@ -3,7 +3,7 @@
 // frmMonthly, frmWeekly and frmDaily.
 #pragma once
 
-#include "app/windowfactory.h"
+#include "shell/windowfactory.h"
 
 namespace nettar {
 

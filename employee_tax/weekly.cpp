@@ -35,9 +35,7 @@ WeeklyResult WeeklyCalc(const WeeklyInput& in, const Steps& steps) {
     WeeklyResult r = periodScaleTax(in, kWeeksInYear * (normalDays / weekDays), steps, "week",
                                     in.weekDays == in.normalDays ? "× 52 weeks"
                                                                  : "× 52 weeks × " + days + " days (a short week made whole)");
-    const double yearLessRebate = steps(r.taxWithoutBonus - r.rebate, [&] {
-        return "The year's tax without the bonus " + rands(r.taxWithoutBonus) + " − the rebate " + rands(r.rebate);
-    });
+    const double yearLessRebate = yearTaxLessRebate(r, steps);
     const double share = steps(((yearLessRebate / kWeeksInYear) * weekDays) / normalDays, [&] {
         return "The week's share: " + rands(yearLessRebate) + " ÷ 52 weeks × " + std::to_string(in.weekDays) + " ÷ " +
                std::to_string(in.normalDays) + " days";

@@ -20,4 +20,14 @@ inline constexpr double SecondaryRebate = 5040.0;  // in addition, from age 65
 // salary-package calculations.
 inline constexpr double TaxableTravelShare = 0.6;
 
+// A month of a company car's use, as a share of its value: a first car
+// (fuel and maintenance paid by the employer) and a second car; and the
+// shares of a month that its fuel and its maintenance are valued at. The
+// company car, the salary packages, the travel claim without readings and
+// the car comparison all value a car at these rates.
+inline constexpr double FirstCarRate = 0.025;
+inline constexpr double SecondCarRate = 0.04;
+inline constexpr double CarFuelRate = 0.0022;
+inline constexpr double CarMaintenanceRate = 0.0018;
+
 }  // namespace nettar

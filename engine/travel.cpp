@@ -1,11 +1,10 @@
 #include "travel.h"
 
-#include <cctype>
-
 #include <string>
 #include <utility>
 
 #include "numbers.h"
+#include "taxyear.h"
 
 namespace nettar {
 
@@ -165,10 +164,9 @@ std::string bandWords(const DeemedCostBand& band) {
 }
 
 // The figures only one of the two routines works out.
-using Figure = std::pair<const char*, double TravelResults::*>;
-constexpr Figure ActualOnly[] = {{key::TotalCosts, &TravelResults::TotalCosts},
+constexpr TravelFigure ActualOnly[] = {{key::TotalCosts, &TravelResults::TotalCosts},
                                  {key::PrivateUse, &TravelResults::PrivateUse}};
-constexpr Figure DeemedOnly[] = {{key::FixedCost, &TravelResults::FixedCost},
+constexpr TravelFigure DeemedOnly[] = {{key::FixedCost, &TravelResults::FixedCost},
                                  {key::FixedCentsPerKm, &TravelResults::FixedCentsPerKm},
                                  {key::TotalCentsPerKm, &TravelResults::TotalCentsPerKm}};
 
@@ -176,7 +174,7 @@ constexpr Figure DeemedOnly[] = {{key::FixedCost, &TravelResults::FixedCost},
 // routine leaves as they were (each with one step saying so), and the
 // distances.
 TravelOutcome startTravel(const TravelCar& slotCar, const TravelOptions& options, TravelResults previous,
-                          const TravelSteps& steps, std::span<const Figure> untouched, const char* why) {
+                          const TravelSteps& steps, std::span<const TravelFigure> untouched, const char* why) {
     TravelOutcome out{selectTravelCar(slotCar, options.slot), previous};
     for (const auto& [k, member] : untouched) steps.untouched(k)(out.results.*member, why);
     storeDistances(out.results, splitTravelDistance(out.workingCar, steps));
@@ -287,30 +285,32 @@ TravelOutcome travelActualCalc(const TravelCar& slotCar, const TravelOptions& op
     const double days = car.PeriodDays;
     steps.of(key::PrivateUse)(car.VehicleValue, "No km readings or business km: valued as a company car's use, "
                                                 "on the original value of vehicle");
-    double privateUse = steps.of(key::PrivateUse)(car.VehicleValue * 0.025 * 12 * days / YearDays, [&] {
-        return "× 2.5 % a month × 12 × " + dayCount(days) + " ÷ 365";
+    double privateUse = steps.of(key::PrivateUse)(car.VehicleValue * FirstCarRate * 12 * days / YearDays, [&] {
+        return "× " + percentOf(FirstCarRate) + " a month × 12 × " + dayCount(days) + " ÷ 365";
     });
     if (car.VehicleValue > 0 && options.slot == AllowanceCarSlot) {
         // Fuel and maintenance the employer pays for each lower the private
         // use by a rate a month and count at fixed cents a km.
-        const auto cost = [&](bool included, double monthlyRate, const char* rateText, const char* what,
+        // `what` names the cost in a sentence, `What` at its start.
+        const auto cost = [&](bool included, double monthlyRate, const char* What, const char* what,
                               const char* centsKey, double cents, double& centsPerKm) {
-            const std::string sentence = static_cast<char>(std::toupper(static_cast<unsigned char>(*what))) + std::string(what + 1);
             if (!included) {
-                centsPerKm = steps.of(centsKey)(0, [&] { return sentence + " costs not included"; });
+                centsPerKm = steps.of(centsKey)(0, [&] { return std::string(What) + " costs not included"; });
                 return;
             }
             privateUse = steps.of(key::PrivateUse)(privateUse - monthlyRate * car.VehicleValue * days / YearDays * 12,
                                                    [&] {
-                                                       return std::string("less ") + rateText + " a month for " + what +
-                                                              ": " + rands(car.VehicleValue) + " × " + rateText +
-                                                              " × " + dayCount(days) + " ÷ 365 × 12";
+                                                       const std::string rate = percentOf(monthlyRate);
+                                                       return "less " + rate + " a month for " + what + ": " +
+                                                              rands(car.VehicleValue) + " × " + rate + " × " +
+                                                              dayCount(days) + " ÷ 365 × 12";
                                                    });
-            centsPerKm = steps.of(centsKey)(cents, [&] { return sentence + " included, valued without readings"; });
+            centsPerKm = steps.of(centsKey)(
+                cents, [&] { return std::string(What) + " included, valued without readings"; });
         };
-        cost(options.includeFuel, 0.0022, "0.22 %", "fuel", key::FuelCentsPerKm, 120, r.FuelCentsPerKm);
-        cost(options.includeMaintenance, 0.0018, "0.18 %", "maintenance", key::MaintenanceCentsPerKm, 85,
-             r.MaintenanceCentsPerKm);
+        cost(options.includeFuel, CarFuelRate, "Fuel", "fuel", key::FuelCentsPerKm, 120, r.FuelCentsPerKm);
+        cost(options.includeMaintenance, CarMaintenanceRate, "Maintenance", "maintenance", key::MaintenanceCentsPerKm,
+             85, r.MaintenanceCentsPerKm);
     } else {
         steps.untouched(key::FuelCentsPerKm)(r.FuelCentsPerKm, LeftWithRecords);
         steps.untouched(key::MaintenanceCentsPerKm)(r.MaintenanceCentsPerKm, LeftWithRecords);
@@ -333,6 +333,19 @@ TravelOutcome travelActualCalc(const TravelCar& slotCar, const TravelOptions& op
                                                              return "At most the allowance received, " +
                                                                     rands(allowance);
                                                          });
+    }
+    return out;
+}
+
+TravelResults travelWithoutVehicleValue(const TravelResults& previous, const Steps& steps) {
+    TravelResults out;
+    for (const auto& [k, member] : ActualOnly) out.*member = previous.*member;
+    for (const TravelFigure& f : TravelFigures) {
+        bool left = false;
+        for (const TravelFigure& a : ActualOnly) left = left || a.member == f.member;
+        steps.result(f.key);
+        steps(out.*f.member,
+              left ? LeftWithoutRecords : "No original value of vehicle: the deemed-cost table cannot be used");
     }
     return out;
 }

@@ -218,4 +218,10 @@ TravelOutcome travelDeemedCalc(const TravelCar& slotCar, const TravelOptions& op
 TravelOutcome travelActualCalc(const TravelCar& slotCar, const TravelOptions& options,
                                TravelResults previous, const TravelSteps& steps = {});
 
+// The claim without accurate records for a car with no vehicle value: the
+// deemed-cost table needs one, so every figure is 0 except those only the
+// actual-cost claim works out (TotalCosts, PrivateUse), which stay as
+// `previous` left them. One step under each figure's key says why.
+TravelResults travelWithoutVehicleValue(const TravelResults& previous, const Steps& steps = {});
+
 }  // namespace nettar

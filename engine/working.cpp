@@ -36,4 +36,6 @@ std::string stepFigure(double value) {
 
 std::string percent(double percentNumber) { return formatShortest(percentNumber) + " %"; }
 
+std::string percentOf(double fraction) { return percent(roundHalfEven(fraction * 100, 4)); }
+
 }  // namespace nettar

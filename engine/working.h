@@ -115,5 +115,8 @@ std::string figure(double value, int decimals = 2);
 std::string stepFigure(double value);
 // `percent` takes the number of percent: percent(25) -> "25 %".
 std::string percent(double percentNumber);
+// `percentOf` takes a fraction: percentOf(0.025) -> "2.5 %", clear of the
+// noise of the fraction × 100.
+std::string percentOf(double fraction);
 
 }  // namespace nettar

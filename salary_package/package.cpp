@@ -157,7 +157,8 @@ double PackageInput::otherExpenses() const {
 
 double carBenefit(double carValue, PackagePeriod period, Steps steps) {
     const double month =
-        steps(0.025 * carValue, [&] { return "Company car benefit: 2.5 % of the car's value " + rands(carValue); });
+        steps(FirstCarRate * carValue,
+              [&] { return "Company car benefit: " + percentOf(FirstCarRate) + " of the car's value " + rands(carValue); });
     if (period == PackagePeriod::Month) return month;
     return steps(month * 12, [&] { return "For the year: " + rands(month) + " × 12"; });
 }

@@ -5,7 +5,7 @@
 // rates from the Setup record.
 #pragma once
 
-#include "app/windowfactory.h"
+#include "shell/windowfactory.h"
 
 namespace nettar {
 

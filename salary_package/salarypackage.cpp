@@ -20,7 +20,7 @@ constexpr FieldSpec amount(const char* key, const char* control, const char* lab
     return {key, control, label, Kind::Decimal, 2, 8, 0, 99999999.99, 0, nullptr, Unit::Rand};
 }
 constexpr FieldSpec count(const char* key, const char* control, const char* label, int digits, double maximum) {
-    return {key, control, label, Kind::Whole, 0, digits, 0, maximum, 0, nullptr, Unit::Count};
+    return wholeField(key, control, label, Unit::Count, digits, maximum);
 }
 // The descriptions have no length of their own; 50 characters, as the name
 // on the print panel, keeps a printed row on its line.
@@ -183,8 +183,8 @@ std::optional<CheckFailure> SalaryPackage::calculate() {
         const Rows rows = grossUp ? Rows(kPackageResults<SalaryPackage, PackageDirection::GrossUp>)
                                   : Rows(kPackageResults<SalaryPackage, PackageDirection::Forward>);
         for (const ResultField<SalaryPackage>& row : rows) {
-            steps.result(row.info.key);
             if (std::string_view(row.info.key) == "failed") continue;
+            steps.result(row.info.key);
             steps(0.0, [&] { return std::string(w.amountLabel) + " is 0: not worked out"; });
         }
         steps.result("failed");

@@ -52,7 +52,7 @@ void keepInside(QMdiSubWindow* sub) {
 
 CalculatorWindow::CalculatorWindow(AppContext& context, const WindowSpec& window,
                                    std::unique_ptr<Calculation> calculation, QWidget* parent)
-    : CalculatorForm(parent), context_(context), window_(window), calculation_(std::move(calculation)) {
+    : CalculatorForm(parent), context_(context), calculation_(std::move(calculation)) {
     setObjectName(q(window.objectName));
     setWindowTitle(q(window.caption));
 
@@ -352,10 +352,7 @@ void CalculatorWindow::ShowWorking() {
     // The fields keep their width; the panel takes what room is left.
     fieldsArea_->setMinimumWidth(open ? fieldsArea_->sizeHint().width() : 0);
     workingPanel_->setVisible(open);
-    {
-        QSignalBlocker block(cmdWorking_);
-        cmdWorking_->setChecked(open);
-    }
+    cmdWorking_->setChecked(open);
     fitToContents();
 }
 

@@ -113,7 +113,6 @@ private:
     QList<QWidget*> commandButtons() const;
 
     AppContext& context_;
-    WindowSpec window_;
     std::unique_ptr<Calculation> calculation_;
     std::vector<QWidget*> inputs_;  // by input index
     std::vector<NumberField*> results_;  // by result index; nullptr: not shown

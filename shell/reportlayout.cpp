@@ -13,6 +13,10 @@
 #include <QSaveFile>
 #include <QTextDocument>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include <kainjow/mustache.hpp>
 
 #include "engine/numbers.h"
@@ -132,27 +136,50 @@ PartialSource cachedPartials(PartialSource partials) {
     };
 }
 
-struct ReportTemplate::Parsed {
-    explicit Parsed(const std::string& html) : tmpl(html) {}
-    mutable mustache tmpl;
-    std::vector<std::pair<std::string, std::string>> parts;
+namespace {
+
+// A layout or a part, parsed once and ready to render: it escapes nothing
+// itself (the values come escaped), and the parts it names are gathered once.
+class Template {
+public:
+    Template(const QString& html, const PartialSource& partials) : tmpl_(html.toStdString()) {
+        escapeNothing(tmpl_);
+        if (tmpl_.is_valid()) parts_ = gatherPartials(html, partials);
+    }
+    bool valid() const { return tmpl_.is_valid(); }
+    std::string error() const { return tmpl_.error_message(); }
+    // Nothing when the template or one of its parts does not parse.
+    std::optional<std::string> render(data& values) {
+        if (!tmpl_.is_valid()) return std::nullopt;
+        setPartials(values, parts_);
+        std::string out = tmpl_.render(values);
+        if (!tmpl_.is_valid()) return std::nullopt;
+        return out;
+    }
+
+private:
+    mustache tmpl_;
+    std::vector<std::pair<std::string, std::string>> parts_;
+};
+
+}  // namespace
+
+struct ReportTemplate::Parsed : Template {
+    using Template::Template;
 };
 
 ReportTemplate::ReportTemplate(const QString& layoutHtml, const PartialSource& partials)
-    : parsed_(std::make_unique<Parsed>(layoutHtml.toStdString())) {
-    escapeNothing(parsed_->tmpl);
-    if (parsed_->tmpl.is_valid()) parsed_->parts = gatherPartials(layoutHtml, partials);
-}
+    : parsed_(std::make_unique<Parsed>(layoutHtml, partials)) {}
 
 ReportTemplate::~ReportTemplate() = default;
 
 QString ReportTemplate::error() const {
-    return parsed_->tmpl.is_valid() ? QString() : QString::fromStdString(parsed_->tmpl.error_message());
+    return parsed_->valid() ? QString() : QString::fromStdString(parsed_->error());
 }
 
 FilledReport ReportTemplate::fill(const PrintRecord& record) const {
     FilledReport filled;
-    if (!parsed_->tmpl.is_valid()) {
+    if (!parsed_->valid()) {
         filled.error = error();
         return filled;
     }
@@ -176,13 +203,12 @@ FilledReport ReportTemplate::fill(const PrintRecord& record) const {
         values.set(name, shown);
         values.set("has_" + name, data(present));
     }
-    setPartials(values, parsed_->parts);
-    const std::string out = parsed_->tmpl.render(values);
-    if (!parsed_->tmpl.is_valid()) {
+    const std::optional<std::string> out = parsed_->render(values);
+    if (!out) {
         filled.error = error();
         return filled;
     }
-    filled.html = QString::fromStdString(out);
+    filled.html = QString::fromStdString(*out);
     return filled;
 }
 
@@ -212,17 +238,11 @@ QString withWorkingPage(const QString& reportHtml, const ReportWorking& working,
     data values;
     values.set("results", sections);
     values.set("has_results", data(!sections.is_empty_list()));
-    const auto parts = gatherPartials(part, partials);
-    setPartials(values, parts);
-
-    mustache tmpl(part.toStdString());
-    escapeNothing(tmpl);
-    if (!tmpl.is_valid()) return reportHtml;
-    const std::string page = tmpl.render(values);
-    if (!tmpl.is_valid()) return reportHtml;
+    const std::optional<std::string> page = Template(part, partials).render(values);
+    if (!page) return reportHtml;
 
     // Inside the body, so the page takes the report's style.
-    const QString pageHtml = QString::fromStdString(page);
+    const QString pageHtml = QString::fromStdString(*page);
     const qsizetype end = reportHtml.lastIndexOf(QStringLiteral("</body"), -1, Qt::CaseInsensitive);
     if (end < 0) return reportHtml + pageHtml;
     return QString(reportHtml).insert(end, pageHtml);

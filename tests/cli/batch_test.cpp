@@ -15,24 +15,18 @@
 #include "engine/numbers.h"
 #include "tests/cli/calcprocess.h"
 #include "tests/cli/clirun.h"
+#include "tests/common/pdftext.h"
 
 namespace {
 
 using json = nlohmann::json;
 
 using Result = nettar::test::ProcessResult;
+using nettar::test::pdfText;
 
 // Run as from a script on a machine without a display.
 Result runHeadless(const QStringList& args, const QByteArray& input) {
     return nettar::test::runCalcProcess(args, input, true);
-}
-
-// The text of a PDF; empty when it cannot be read.
-QString pdfText(const QString& pdf) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0) return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 const char* const kMonthlyCsv =

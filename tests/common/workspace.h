@@ -11,9 +11,9 @@
 
 #include <memory>
 
-#include "app/windowfactory.h"
 #include "shell/calculatorwindow.h"
 #include "shell/messages.h"
+#include "shell/windowfactory.h"
 #include "storage/appcontext.h"
 
 namespace nettar::test {

@@ -7,7 +7,6 @@
 #include <QPointer>
 #include <QPrintPreviewWidget>
 #include <QPrinterInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlDatabase>
@@ -19,6 +18,7 @@
 #include <memory>
 
 #include "storage/appcontext.h"
+#include "tests/common/pdftext.h"
 #include "tests/common/workspace.h"
 #include "shell/messages.h"
 #include "storage/printdatabase.h"
@@ -27,6 +27,7 @@
 #include "shell/reportwindow.h"
 
 using namespace nettar;
+using nettar::test::pdfText;
 
 namespace {
 
@@ -91,14 +92,6 @@ void writeFile(const QString& path, const QByteArray& content) {
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(content);
-}
-
-// The text of a PDF, laid out as on the page; empty when pdftotext is missing.
-QString pdfText(const QString& pdf) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0) return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 QList<ReportWindow*> reportWindows() {

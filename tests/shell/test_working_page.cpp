@@ -3,13 +3,14 @@
 // amounts formatted; nothing without steps; a drop-in part replaces it.
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "shell/reportlayout.h"
+#include "tests/common/pdftext.h"
 
 using namespace nettar;
+using nettar::test::pdfText;
 
 namespace {
 
@@ -31,13 +32,6 @@ Working sampleWorking() {
     w.result("extra");
     w.step("A step of no listed result", 7);
     return w;
-}
-
-QString pdfText(const QString& pdf) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0) return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 }  // namespace
