@@ -809,6 +809,13 @@ int runJson(Session& s, std::istream& in, std::ostream& out, std::ostream& err, 
     return o.refusal ? ExitRefused : ExitOk;
 }
 
+// Drops a JSONL line's CR (a line ended CR LF); true when nothing but blanks
+// is left: a blank line, which is not a record.
+bool blankJsonlLine(std::string& line) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return line.find_first_not_of(" \t") == std::string::npos;
+}
+
 int runJsonl(Session& s, std::istream& in, std::ostream& out, ReportBatch* batch) {
     bool refused = false;
     std::string line, result;
@@ -816,10 +823,9 @@ int runJsonl(Session& s, std::istream& in, std::ostream& out, ReportBatch* batch
     Kept kept;
     while (std::getline(in, line)) {
         ++row;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
         result.clear();
         // A blank line gives a blank line, so output line n still answers input line n.
-        if (line.find_first_not_of(" \t") == std::string::npos) {
+        if (blankJsonlLine(line)) {
             out << '\n';
             continue;
         }
@@ -1050,7 +1056,7 @@ int runCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
             std::size_t records = 0;
             std::istringstream lines(*text);
             for (std::string line; std::getline(lines, line);)
-                if (line.find_first_not_of(" \t\r") != std::string::npos) ++records;
+                if (!blankJsonlLine(line)) ++records;
             ReportBatch* b = startBatch(records);
             if (!b) return ExitCannotRun;
             std::istringstream again(*text);

@@ -99,6 +99,18 @@ TEST(ReportBatch, JsonlKeepsValuesBeforeTheResultsAndKeepsEqualNamesApart) {
               QStringList({"4.pdf", "A_7.pdf", "West.pdf", "a_7-2.pdf"}));
 }
 
+// The progress line counts the records as the batch reads them: a line of
+// carriage returns is a record (one that is refused), a CR LF line ending
+// is not a second line.
+TEST(ReportBatch, JsonlProgressCountsTheRecordsTheBatchReads) {
+    QTemporaryDir work;
+    const Result r = runHeadless({"monthly", "--format", "jsonl", "--data-dir", work.filePath("data"), "--report",
+                                  work.filePath("out")},
+                                 "{\"remuneration\":10000}\r\n\r\r\n \t\r\n");
+    EXPECT_EQ(r.status, 1) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("2 of 2 records, 1 refused")) << r.err.toStdString();
+}
+
 TEST(ReportBatch, CallsThatCannotDrawReportsAreRefused) {
     QTemporaryDir work;
     const std::string folder = work.filePath("out").toStdString();
