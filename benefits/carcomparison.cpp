@@ -82,6 +82,11 @@ CarComparisonResult carComparisonCalc(CarComparisonInput& in, Steps steps) {
     steps.result("calculated");
     if (in.income == 0) {
         steps(0, "No present taxable income: nothing worked out");
+        for (const char* key : {"present_tax", "first_car_value", "second_car_value", "tax_first_car",
+                                "tax_second_car", "deduction_claim", "tax_with_allowance"}) {
+            steps.result(key);
+            steps(0, "No present taxable income: not worked out");
+        }
         return r;
     }
     r.calculated = true;
@@ -126,14 +131,9 @@ constinit const ModelTable<CarComparisonModel> CarComparisonModel::table{kFields
 
 std::optional<CheckFailure> CarComparisonModel::calculate() {
     if (auto refused = checkSinglePayment(input, "wear_and_tear")) return refused;
-    if (input.income == 0) {
-        for (const ResultField<M>& f : kResults) {
-            working.result(f.info.key);
-            working.step("No present taxable income: nothing worked out; as the last calculation left it",
-                         f.value(*this));
-        }
-        return std::nullopt;
-    }
+    // Without an income nothing is worked out, and every figure is 0: the
+    // window and the report never pair the inputs shown with an earlier
+    // comparison.
     result = carComparisonCalc(input, Steps(&working));
     calculated_ = input;
     return std::nullopt;

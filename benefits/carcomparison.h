@@ -62,15 +62,14 @@ public:
     CarComparisonResult result;  // kept while the window is open; not shared
 
     // Refuses both a wear and tear and a lease amount (the single-payment
-    // message); otherwise the comparison, except that an income of 0 leaves
-    // every figure as it was.
+    // message); otherwise the comparison (an income of 0: every figure 0).
     std::optional<CheckFailure> calculate();
     // The vehicle value, cleared when records are kept.
     std::vector<std::string_view> changedInputs() const { return {"vehicle_value"}; }
 
     // The CarComparison record (English only): the inputs of the last
-    // calculation that ran beside its figures rounded down, or the inputs as
-    // they stand and no figures when none has run.
+    // calculation beside its figures rounded down, or the inputs as they
+    // stand and no figures when none has run.
     PrintRecord print() const;
 
 private:

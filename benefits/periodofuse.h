@@ -30,7 +30,7 @@ inline std::optional<CheckFailure> checkPeriodOfUse(double months, const char* k
 
 // What the company car and company house models share: Calculate is the
 // period check of the period field (key "months") and then the window's
-// rule; a refused check changes nothing. The inputs the last calculation was
+// rule; a refused check changes no input. The inputs the last calculation was
 // worked from are kept for the print record, so a report never pairs new
 // inputs with old figures.
 template <class InputRecord, class Result, double InputRecord::*Months, Result (*Rule)(const InputRecord&, Steps)>

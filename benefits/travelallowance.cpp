@@ -150,7 +150,7 @@ PrintRecord TravelAllowanceModel::print() const {
         {"totcost", ifKept(r.TotalCosts)},
         {"pu", ifKept(r.PrivateUse)},
         {"mta03", ifDeemed(in.VehicleValue)},
-        {"mta14", ifDeemed(in.PeriodDays)},
+        {"mta14", in.PeriodDays},
         {"cv", ifDeemed(r.FixedCost)},
         {"fce", ifDeemed(r.FixedCentsPerKm)},
         {"fc", ifDeemed(r.FuelCentsPerKm)},
@@ -158,8 +158,8 @@ PrintRecord TravelAllowanceModel::print() const {
         {"tatc", ifDeemed(r.TotalCentsPerKm)},
         {"FCDet", deemedText(in.includeFuel ? "Fuel costs" : "Fuel costs not included")},
         {"MCDet", deemedText(in.includeMaintenance ? "Maintenance costs" : "Maintenance costs not included")},
-        {"DateStart", deemedText(formatDate(in.startDate))},
-        {"DateEnd", deemedText(formatDate(in.endDate))},
+        {"DateStart", formatDate(in.startDate)},
+        {"DateEnd", formatDate(in.endDate)},
     };
 }
 

@@ -62,11 +62,18 @@ public:
     // the start (the date fields' messages) and both a wear and tear and a
     // lease amount (the single-payment message).
     std::optional<CheckFailure> calculate();
+    // No figures, and no period: it belongs to dates that a refusal did not
+    // take (or to the other mode's calculation).
+    void clearResults() {
+        result = {};
+        input.PeriodDays = 0;
+    }
 
     // The traveldeduction record of the last calculation (English only), in
     // table order: the common fields, the records-kept fields, the deemed-cost
     // fields. The fields of the mode not calculated are written empty, so the
-    // record never holds an earlier print's figures.
+    // record never holds an earlier print's figures; the dates and the period
+    // belong to both modes.
     PrintRecord print() const;
     // The layout of the mode last calculated: caeprk with records, caepnrk without.
     const ReportInfo& reportInfo() const;

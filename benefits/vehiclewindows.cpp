@@ -164,6 +164,10 @@ public:
         rememberEntries();
 
         connect(options_.yes(), &QRadioButton::toggled, this, &TravelAllowanceWiring::showMode);
+        // The two modes show different figures in different places: after a
+        // switch none are shown until the next calculation, so no figure of
+        // one mode stands under the other's captions.
+        connect(options_.yes(), &QRadioButton::toggled, w, &CalculatorWindow::clearResults);
         for (const char* key : {"include_fuel", "include_maintenance"})
             connect(qobject_cast<QCheckBox*>(w->input(key)), &QCheckBox::toggled, w, &CalculatorWindow::Calculate);
         // However the window closes, its last inputs are worked into the state.
@@ -202,24 +206,21 @@ private:
         linkDates(start, end);
     }
 
-    // The period under the dates, then the result panel of each mode: the
-    // deemed cost worked out as fixed cost / distance x days / 365 and the
-    // rates per km (No), the actual costs less private use (Yes).
+    // The period under the dates (in both modes: the dates share the actual
+    // costs too), then the result panel of each mode: the deemed cost worked
+    // out as fixed cost / distance x days / 365 and the rates per km (No), the
+    // actual costs less private use (Yes).
     void addResultPanels() {
         auto* periodRow = new QWidget;
         auto* periodLayout = new QHBoxLayout(periodRow);
         periodLayout->setContentsMargins(0, 0, 0, 0);
-        periodCaption_ = makeLabel(QStringLiteral("Period (number of days)"), periodRow, QStringLiteral("lblPeriod"));
-        period_ = new QStackedWidget(periodRow);
+        QLabel* periodCaption =
+            makeLabel(QStringLiteral("Period (number of days)"), periodRow, QStringLiteral("lblPeriod"));
         periodField_ = w_->takeResultField("period_days");
-        period_->addWidget(periodField_);
-        auto* covered = new QLineEdit(period_);  // what Yes mode shows in its place
-        covered->setObjectName(QStringLiteral("silgEdit14"));
-        covered->setEnabled(false);
-        period_->addWidget(covered);
-        period_->setFixedWidth(w_->input("vehicle_value")->sizeHint().width());
-        periodLayout->addWidget(periodCaption_);
-        periodLayout->addWidget(period_);
+        periodCaption->setBuddy(periodField_);
+        periodField_->setFixedWidth(w_->input("vehicle_value")->sizeHint().width());
+        periodLayout->addWidget(periodCaption);
+        periodLayout->addWidget(periodField_);
         periodLayout->addStretch(1);
         w_->addPanel(periodRow);
 
@@ -320,17 +321,13 @@ private:
         for (QPushButton* b : w_->findChildren<QPushButton*>()) memory_->trackOther(b);
     }
 
-    // The fields each mode can edit, its period and its result panel. A
-    // switch does not calculate: the panel shows the last results until the
-    // next calculation.
+    // The fields each mode can edit and its result panel. A switch does not
+    // calculate (the results are cleared instead).
     void showMode() {
         const bool kept = stored(w_, "records_kept") != 0;
         for (const char* key : {"fuel_oil", "repairs_maintenance", "insurance_licence", "other_expenses",
                                 "wear_and_tear", "lease_payments"})
             w_->setInputEnabled(key, kept);
-        for (const char* key : {"start_date", "end_date"}) w_->setInputEnabled(key, !kept);
-        periodCaption_->setEnabled(!kept);
-        period_->setCurrentIndex(kept ? 1 : 0);
         note_->setVisible(!kept);
         panels_->setCurrentIndex(kept ? 1 : 0);
     }
@@ -339,8 +336,6 @@ private:
     RecordsKeptOptions options_;
     QLabel* note_;
     QPushButton* ok_ = nullptr;
-    QLabel* periodCaption_ = nullptr;
-    QStackedWidget* period_ = nullptr;
     NumberField* periodField_ = nullptr;
     QStackedWidget* panels_ = nullptr;
     EntryMemory* memory_ = nullptr;

@@ -88,6 +88,7 @@ public:
         return std::nullopt;
     }
     PrintRecord print() const { return {}; }
+    void clearResults() { scaleTax = netTax = 0; }
 };
 
 constexpr InputField<ScaleInput> kScaleFields[] = {

@@ -37,7 +37,7 @@ public:
     // The Calculate command. The date fields keep the dates inside the tax year
     // and the end on or after the start; inputs that break this (from outside
     // the window) are refused with the field's range message and change
-    // nothing. Otherwise AnnualCalc runs, the results are stored and the stored
+    // no input. Otherwise AnnualCalc runs, the results are stored and the stored
     // medical aid becomes the amount used (0 under 65).
     std::optional<CheckFailure> calculate();
 

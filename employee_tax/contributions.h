@@ -112,6 +112,11 @@ struct PeriodTaxModel : CalculatorModel<InputRecord> {
     TaxResult result;
     ContributionsResult contributions;
 
+    void clearResults() {
+        result = {};
+        contributions = {};
+    }
+
 protected:
     // Calculate after the window's checks: the window's tax rule, then the
     // stored medical aid becomes the amount the rule used and

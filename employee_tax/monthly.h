@@ -51,8 +51,13 @@ public:
 
     // The Calculate command (also the first step of Print): the date checks,
     // then MonthlyCalc and ContributionsCalc with the UIF monthly limit. A
-    // failed check changes nothing, so the old results stay.
+    // failed check changes no input.
     std::optional<CheckFailure> calculate();
+    void clearResults() {
+        PeriodTaxModel::clearResults();
+        taxableTravelShown = 0;
+        medicalFieldCleared = false;
+    }
     // The medical aid field, when the last calculation cleared it.
     std::vector<std::string_view> changedInputs() const;
 

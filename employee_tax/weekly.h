@@ -33,7 +33,7 @@ inline constexpr const char* NoDaysThisWeekMessage = "The number of days in 'Thi
 // the normal and this week's days; its results the tax deduction, UIF of
 // employee and employer and the levy. Calculate makes the days checks, then
 // runs WeeklyCalc and ContributionsCalc with the weekly UIF limit; a failed
-// check changes nothing, and only the stored medical aid is cleared under
+// check changes no input, and only the stored medical aid is cleared under
 // 65, not the field. Print gives the IRP5Week record in the language of
 // printOptions, from the last calculation.
 using WeeklyModel = PeriodTaxWindow<WeeklyInput, WeeklyResult>;

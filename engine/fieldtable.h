@@ -104,8 +104,13 @@ public:
     virtual SetupRecord settings() const = 0;
     virtual void setPrintOptions(PrintOptions options) = 0;
 
-    // The Calculate command: a refused check changes nothing.
+    // The Calculate command. A refused check clears every result and leaves
+    // as its working only the reason, so that nothing shown or printed
+    // afterwards pairs these inputs with earlier figures.
     virtual std::optional<CheckFailure> calculate() = 0;
+    // Every result back to 0 and no working, until the next calculation (the
+    // inputs changed in a way that makes the figures shown meaningless).
+    virtual void clearResults() = 0;
     // The inputs the last calculation changed that the window shows anew (an
     // amount cleared or capped by the rules).
     virtual std::vector<std::size_t> changedInputs() const = 0;
@@ -153,7 +158,8 @@ struct CalculatorModel {
 //   std::optional<CheckFailure> calculate();  PrintRecord print() const;
 //   PrintOptions printOptions;
 //   Working working;  (the steps of the last calculation, a section per result)
-// and optionally `SetupRecord settings` with `static constexpr SetupFields
+// and a `result` record (or `void clearResults()` where it keeps more than
+// that), and optionally `SetupRecord settings` with `static constexpr SetupFields
 // setupFields`, `std::vector<std::string_view> changedInputs() const`, and
 // `const ReportInfo& reportInfo() const` for a model whose report depends on
 // what it calculated (it then takes the place of the table's report).
@@ -231,17 +237,22 @@ public:
 
     std::optional<CheckFailure> calculate() override {
         pull();
-        std::vector<double> before;
-        for (const auto& r : Model::table.results) before.push_back(r.value(model));
-        Working previous = std::move(model.working);
         model.working.clear();
         std::optional<CheckFailure> failure = model.calculate();
-        // A refused check that left the results as they were leaves their
-        // steps too; one that cleared them (a salary package that cannot be
-        // met) keeps only what the refusal recorded.
-        if (failure && model.working.empty() && sameResults(before)) model.working = std::move(previous);
+        // A refused calculation shows no figure of an earlier one beside the
+        // inputs that were refused, and its working is the reason alone.
+        if (failure) {
+            clearModelResults();
+            model.working.refuse(failure->title.empty() ? failure->text : failure->title + ": " + failure->text);
+        }
         push();
         return failure;
+    }
+    void clearResults() override {
+        pull();
+        clearModelResults();
+        model.working.clear();
+        push();
     }
     const Working& working() const override { return model.working; }
     std::vector<std::size_t> changedInputs() const override {
@@ -256,13 +267,11 @@ public:
     }
 
 private:
-    bool sameResults(const std::vector<double>& before) const {
-        const auto rows = Model::table.results;
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            const double now = rows[i].value(model);
-            if (!(now == before[i] || (std::isnan(now) && std::isnan(before[i])))) return false;
-        }
-        return true;
+    // Every result back to its start value: the model's own clearResults()
+    // where it keeps more than its result record.
+    void clearModelResults() {
+        if constexpr (requires { model.clearResults(); }) model.clearResults();
+        else model.result = {};
     }
     void pull() const {
         if (shared_) const_cast<Model&>(model).input = *shared_;

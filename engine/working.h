@@ -30,8 +30,21 @@ struct WorkingSection {
 
 class Working {
 public:
-    void clear() { sections_.clear(); }
-    bool empty() const { return sections_.empty(); }
+    void clear() {
+        sections_.clear();
+        refusal_.clear();
+    }
+    bool empty() const { return sections_.empty() && refusal_.empty(); }
+
+    // A calculation that was refused works nothing out: its working is only
+    // the reason (the message the window showed), never steps of figures
+    // that were not kept.
+    void refuse(std::string why) {
+        sections_.clear();
+        refusal_ = std::move(why);
+    }
+    // The reason of a refused calculation; empty when it was not refused.
+    const std::string& refusal() const { return refusal_; }
 
     // Starts the steps of result `key` (a key of the model's results table).
     // Starting a key again continues its steps.
@@ -62,6 +75,7 @@ public:
 
 private:
     std::vector<WorkingSection> sections_;
+    std::string refusal_;
     std::size_t current_ = 0;
 };
 

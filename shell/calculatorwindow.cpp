@@ -102,8 +102,8 @@ CalculatorWindow::CalculatorWindow(AppContext& context, const WindowSpec& window
     connect(cmdPrint_, &QPushButton::clicked, this, &CalculatorWindow::Print);
     connect(cmdOk_, &QPushButton::clicked, this, &CalculatorForm::closeWindow);
     connect(cmdWorking_, &QPushButton::clicked, this, &CalculatorWindow::ShowWorking);
-    // The panel follows every calculation, refused ones included (they keep
-    // the steps of the figures still shown).
+    // The panel follows every calculation, refused ones included (they show
+    // why nothing was worked out).
     connect(this, &CalculatorWindow::calculated, this, [this] {
         if (workingPanel_->isVisible()) workingPanel_->showWorking(calculation_->working(), calculation_->results());
     });
@@ -153,6 +153,17 @@ void CalculatorWindow::addInputs(QGridLayout* grid) {
 }
 
 QWidget* CalculatorWindow::makeInput(std::size_t i, const FieldSpec& f) {
+    QWidget* field = makeField(i, f);
+    // A refused entry leaves the field at its last value, but other fields
+    // may have taken new ones since the last calculation (a new amount typed
+    // before the refused count): the window calculates again, so that no
+    // figure of earlier inputs stays beside the inputs shown.
+    if (auto* checked = qobject_cast<CheckedField*>(field))
+        connect(checked, &CheckedField::entryRefused, this, &CalculatorWindow::Calculate);
+    return field;
+}
+
+QWidget* CalculatorWindow::makeField(std::size_t i, const FieldSpec& f) {
     const QString control = q(f.control);
     switch (f.kind) {
     case FieldSpec::Kind::Date: {
@@ -300,8 +311,8 @@ bool CalculatorWindow::Calculate() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const std::optional<CheckFailure> failure = calculation_->calculate();
     QApplication::restoreOverrideCursor();
-    // A refusal may have cleared results too (a salary package that stops
-    // early shows no figures that do not belong to its inputs).
+    // A refusal clears the results too: no figure of earlier inputs stays
+    // beside the ones refused.
     for (std::size_t i : calculation_->changedInputs()) showInput(i);
     showResults();
     if (failure) reportFailure(*failure);
@@ -434,6 +445,12 @@ void CalculatorWindow::addPanelBeside(QWidget* panel) {
 
 void CalculatorWindow::showInputs() {
     for (std::size_t i = 0; i < inputs_.size(); ++i) showInput(i);
+}
+
+void CalculatorWindow::clearResults() {
+    calculation_->clearResults();
+    showResults();
+    if (workingPanel_->isVisible()) workingPanel_->showWorking(calculation_->working(), calculation_->results());
 }
 
 // ------------------------------------------------- window kinds' own parts

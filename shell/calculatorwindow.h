@@ -101,6 +101,7 @@ private:
     void addInputs(QGridLayout* grid);
     void addResults(QGridLayout* grid, int firstRow);
     QWidget* makeInput(std::size_t index, const FieldSpec& f);
+    QWidget* makeField(std::size_t index, const FieldSpec& f);
     void showInput(std::size_t index);
     void showResults();
     void reportFailure(const CheckFailure& failure);
@@ -147,6 +148,9 @@ public:
     // Shows every stored input in its field again, after the stored inputs
     // changed outside the window (the shared state).
     void showInputs();
+    // Shows no figures (and no working) until the next calculation: an input
+    // changed in a way that makes the figures shown belong to other inputs.
+    void clearResults();
 };
 
 }  // namespace nettar

@@ -125,6 +125,7 @@ void CheckedField::raiseRangeError() {
         selectAll();
     }
     inError_ = false;
+    emit entryRefused();
 }
 
 void CheckedField::focusInEvent(QFocusEvent* e) {

@@ -45,6 +45,9 @@ public:
 
 signals:
     void rangeError();
+    // After a range error has been answered and the last accepted value put
+    // back: the window's inputs are again those the fields show.
+    void entryRefused();
     void gotFocus();
     void lostFocus();
 

@@ -19,6 +19,9 @@ QString htmlText(const QString& text) {
 }  // namespace
 
 QString workingHtml(const Working& working, std::span<const ResultSpec> results) {
+    if (!working.refusal().empty())
+        return QStringLiteral("<p><b>Nothing was worked out.</b></p><p>%1</p><p>Correct the inputs and calculate again.</p>")
+            .arg(htmlText(q(working.refusal())));
     if (working.empty())
         return QStringLiteral("<p>Calculate to see how each result is reached.</p>");
     QString html;

@@ -69,9 +69,9 @@ TEST(CarComparison, Examples) {
     }
 }
 
-// An income of 0 works nothing out: the model keeps the last figures, and the
-// record printed is that of the last calculation that ran.
-TEST(CarComparison, NoIncomeKeepsTheLastFigures) {
+// Without an income nothing is worked out, and no figure of an earlier
+// comparison is kept: the report prints the inputs as they stand beside 0.
+TEST(CarComparison, NoIncomeWorksOutNothing) {
     CarComparisonModel fresh;
     fresh.input.carValue = 150000;
     ASSERT_FALSE(fresh.calculate());
@@ -82,14 +82,20 @@ TEST(CarComparison, NoIncomeKeepsTheLastFigures) {
     m.input = example();
     m.printOptions.name = "J. Smith";
     ASSERT_FALSE(m.calculate());
+    ASSERT_TRUE(m.result.calculated);
     m.input.income = 0;
     m.input.carValue = 90000;
+    m.working.clear();
     ASSERT_FALSE(m.calculate());
-    EXPECT_EQ(m.result.presentTax, 33430);
-    EXPECT_EQ(m.result.taxWithAllowance, 45140.5);
+    EXPECT_FALSE(m.result.calculated);
+    for (double figure : {m.result.presentTax, m.result.firstCarValue, m.result.secondCarValue, m.result.taxFirstCar,
+                          m.result.taxSecondCar, m.result.deductionClaim, m.result.taxWithAllowance})
+        EXPECT_EQ(figure, 0);
     const PrintRecord record = m.print();
-    EXPECT_EQ(test::show(*test::find(record, "PTInc")), "double 200000");
-    EXPECT_EQ(test::show(*test::find(record, "CarVal")), "double 150000");
+    EXPECT_EQ(test::show(*test::find(record, "PTInc")), "double 0");
+    EXPECT_EQ(test::show(*test::find(record, "CarVal")), "double 90000");
+    EXPECT_EQ(test::show(*test::find(record, "PTComit")), "double 0");
+    EXPECT_EQ(m.working.of("present_tax").size(), 1u);
 }
 
 TEST(CarComparison, RefusesWearAndTearBesideLeasePayments) {

@@ -58,7 +58,7 @@ TEST(BenefitFields, StartValuesAndChoiceCodes) {
 }
 
 // The period fields refuse what lies outside 0..12 with the windows' message;
-// a refusal keeps the last results.
+// a refusal shows no figure (none of earlier inputs).
 TEST(BenefitChecks, PeriodOfUse) {
     struct Case {
         const char* name;
@@ -90,7 +90,8 @@ TEST(BenefitChecks, PeriodOfUse) {
             EXPECT_EQ(*failure, (CheckFailure{"Incorrect period of use!",
                                               "The period of use may only be between 1 and 12 months", "months"}))
                 << c.name;
-            EXPECT_EQ(result(calc, c.amount), before) << c.name;
+            EXPECT_NE(before, 0) << c.name;
+            EXPECT_EQ(result(calc, c.amount), 0) << c.name;
         } else {
             EXPECT_FALSE(failure) << c.name << ": " << failure->text;
         }

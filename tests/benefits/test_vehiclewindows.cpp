@@ -154,16 +154,16 @@ void VehicleWindowsTest::modesEnableTheirFieldsAndShowTheirPanel() {
         QCOMPARE(yesPanel->isVisible(), kept);
         QVERIFY((kept ? yesPanel : noPanel)->isEnabled());  // results are never greyed with the fields
         QCOMPARE(w->findChild<QLabel*>("lblIfKept")->isVisible(), !kept);
-        QCOMPARE(w->findChild<QWidget*>("silgEdit12")->isVisible(), !kept);
-        QCOMPARE(w->findChild<QWidget*>("silgEdit14")->isVisible(), kept);  // covers the period
-        QCOMPARE(w->findChild<QLabel*>("lblPeriod")->isEnabled(), !kept);
+        // the dates set the period in both modes, so both show it
+        QVERIFY(w->findChild<QWidget*>("silgEdit12")->isVisible());
+        QVERIFY(w->findChild<QLabel*>("lblPeriod")->isEnabled());
         for (const char* key : {"fuel_oil", "repairs_maintenance", "insurance_licence", "other_expenses",
                                 "wear_and_tear", "lease_payments"}) {
             QCOMPARE(w->input(key)->isEnabled(), kept);
             QCOMPARE(w->inputCaption(key)->isEnabled(), kept);
         }
-        for (const char* key : {"start_date", "end_date"}) QCOMPARE(w->input(key)->isEnabled(), !kept);
-        for (const char* key : {"vehicle_value", "allowance", "close_km", "open_km", "business_km"})
+        for (const char* key : {"vehicle_value", "allowance", "close_km", "open_km", "business_km", "start_date",
+                                "end_date"})
             QVERIFY2(w->input(key)->isEnabled(), key);
     };
     state(false);
@@ -172,7 +172,9 @@ void VehicleWindowsTest::modesEnableTheirFieldsAndShowTheirPanel() {
     w->findChild<QRadioButton*>("Option4")->click();
     QCOMPARE(ws_->context.state.CarRecords[1].RecordsKept, std::int16_t(1));
     state(true);
-    QCOMPARE(shown(w, "sidbEdit2(6)"), QStringLiteral("20 965"));  // no recalculation on switching
+    // A switch calculates nothing and shows no figure of the other mode.
+    QCOMPARE(shown(w, "sidbEdit2(6)"), QStringLiteral("0"));
+    QCOMPARE(shown(w, "sidbEdit2(0)"), QStringLiteral("0"));
 
     typeAndEnter(*w, {"fuel_oil=38000", "business_km=15000"});
     QCOMPARE(shown(w, "sidbEdit2(0)"), QStringLiteral("15 000"));
@@ -184,6 +186,10 @@ void VehicleWindowsTest::modesEnableTheirFieldsAndShowTheirPanel() {
     w->findChild<QRadioButton*>("Option3")->click();
     state(false);
     QCOMPARE(ws_->context.state.CarRecords[1].RecordsKept, std::int16_t(0));
+    // the actual-cost claim does not stand under the deemed captions
+    QCOMPARE(shown(w, "sidbEdit1(4)"), QStringLiteral("0"));
+    for (const char* rate : {"sidbEdit1(0)", "sidbEdit1(1)", "sidbEdit1(2)", "sidbEdit1(3)"})
+        QCOMPARE(shown(w, rate), QStringLiteral("0.0"));
 }
 
 void VehicleWindowsTest::singlePaymentRefusesTheSecondAmount() {
@@ -308,11 +314,15 @@ void VehicleWindowsTest::travelAllowancePrintsTheLayoutOfItsMode() {
     w->printPanel()->viewButton()->click();
     record = ReadPrintRecord(ws_->context, "traveldeduction");
     QCOMPARE(printed(record.record, "totcost"), QStringLiteral("38000"));
-    QCOMPARE(printed(record.record, "DateEnd"), QString());
+    // the dates set the period with records too: they are printed
+    QCOMPARE(printed(record.record, "DateEnd"), QStringLiteral("28/02/2009"));
+    QCOMPARE(printed(record.record, "mta14"), QStringLiteral("365"));
     QCOMPARE(printed(record.record, "mta03"), QStringLiteral("0"));
     report = reportTitled(title);
     QVERIFY(report);
     QVERIFY(report->html().contains(QStringLiteral("Less private use")));
+    QVERIFY(report->html().contains(QStringLiteral("28/02/2009")));
+    QVERIFY(report->html().contains(QStringLiteral("Period (number of days)")));
     QVERIFY(!report->html().contains(QStringLiteral("cents/km")));
 }
 
@@ -341,11 +351,11 @@ void VehicleWindowsTest::comparisonExamples() {
     QCOMPARE(shown(c, "silgEdit19"), QStringLiteral("44 590"));
     QCOMPARE(c->numberField("vehicle_value")->text(), QStringLiteral("0"));
 
-    // An income of 0 calculates nothing: every figure stays.
+    // An income of 0 works nothing out: no figure of the last comparison
+    // stays beside it.
     type(c->numberField("income"), "0");
     c->findChild<QPushButton*>("cmdCalculate")->click();
-    QCOMPARE(shown(c, "silgEdit2"), QStringLiteral("33 430"));
-    QCOMPARE(shown(c, "silgEdit19"), QStringLiteral("44 590"));
+    for (const auto& [control, text] : figures) QCOMPARE(shown(c, control), QStringLiteral("0"));
 }
 
 // Each activation calculates from the stored inputs: a change in the travel

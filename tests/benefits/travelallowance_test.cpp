@@ -176,9 +176,10 @@ TEST(TravelAllowancePrint, RecordOfEachMode) {
         {"records kept", kept, "\\caeprk.rpt",
          {{"mta07", 15000.0}, {"tadeduction", 22800.0}, {"MBD", 15000.0}, {"mpd", 10000.0},
           {"mta08", 20000.0}, {"mta09", 5000.0}, {"mta10", 6000.0}, {"mta11", 2000.0}, {"mta12", 5000.0},
-          {"mta13", 0.0}, {"totcost", 38000.0}, {"pu", 15200.0}, {"mta03", 0.0}, {"mta14", 0.0}, {"cv", 0.0},
+          {"mta13", 0.0}, {"totcost", 38000.0}, {"pu", 15200.0}, {"mta03", 0.0}, {"cv", 0.0},
           {"fce", 0.0}, {"tatc", 0.0}, {"FCDet", std::string()}, {"MCDet", std::string()},
-          {"DateStart", std::string()}, {"DateEnd", std::string()}}},
+          // the dates and the period belong to both modes
+          {"mta14", 365.0}, {"DateStart", std::string("01/03/2008")}, {"DateEnd", std::string("28/02/2009")}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

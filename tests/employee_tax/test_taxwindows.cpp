@@ -130,7 +130,8 @@ void TaxWindowsTest::monthlyDateChecks() {
     QTEST(ws_->messages.last()->text, "message");
     QCOMPARE(ws_->messages.last()->icon, Message::Icon::Stop);
     QCOMPARE(QApplication::focusWidget(), w->input(focus.toStdString()));
-    QCOMPARE(shown(*w, "tax_deduction"), QStringLiteral("1 110.00"));  // the old results stay
+    // no figure of the earlier inputs stays beside the refused ones
+    QCOMPARE(shown(*w, "tax_deduction"), QStringLiteral("0.00"));
 }
 
 void TaxWindowsTest::monthlyClearsTheMedicalFieldUnder65() {

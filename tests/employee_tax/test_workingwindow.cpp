@@ -56,12 +56,17 @@ void WorkingWindowTest::theStepsFollowEachCalculation() {
     QVERIFY2(text.contains(u"Tax deduction: 7 160.83"), qPrintable(text));
     QVERIFY(!text.contains(u"3 785.83"));
 
-    // A refused calculation keeps the figures shown, and their steps with them.
+    // A refused calculation shows no figures, and the panel says why instead
+    // of showing the steps of figures that belong to other inputs.
     Calculation& model = w->calculation();
     model.setNumber(model.inputIndex("end_date"), model.number(model.inputIndex("start_date")) + 40);
     QVERIFY(!w->Calculate());
     QCOMPARE(ws.messages.shown.size(), 1);
-    QVERIFY(panel->toPlainText().contains(u"Tax deduction: 7 160.83"));
+    text = panel->toPlainText();
+    QVERIFY2(!text.contains(u"7 160.83") && !text.contains(u"Tax by the scale"), qPrintable(text));
+    QVERIFY2(text.contains(u"The Start and End dates entered must be for the same Month"), qPrintable(text));
+    QVERIFY2(!text.contains(u"Calculate to see"), qPrintable(text));
+    QCOMPARE(w->resultField("tax_deduction")->value(), 0.0);
 
     command->click();
     QVERIFY(!panel->isVisible());
