@@ -200,7 +200,8 @@ void addRaExplanation(CalculatorWindow* w, const SalaryPackage& model) {
     line(2, QStringLiteral("B: R 1 750"));
     line(3, QStringLiteral("C: 15% of non-retirement funding income. "));
     QLabel* underC = line(5, QString());
-    auto* ok = makeButton(QStringLiteral("cmdRAOK"), QStringLiteral("&OK"), panel);
+    // Alt+K: the window's own "&OK" stays enabled beside the panel.
+    auto* ok = makeButton(QStringLiteral("cmdRAOK"), QStringLiteral("O&K"), panel);
     lines->addWidget(ok, 0, Qt::AlignRight);
 
     auto fill = [underA, underC, &model] {

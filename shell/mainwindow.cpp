@@ -18,6 +18,7 @@
 #include <exception>
 
 #include "storage/appcontext.h"
+#include "shell/accesskeys.h"
 #include "shell/form.h"
 #include "shell/helpbrowser.h"
 #include "shell/helpprompt.h"
@@ -133,6 +134,7 @@ MainWindow::MainWindow(AppContext& context, WindowTable table, QWidget* parent)
 
     open_.resize(table_.kinds.size());
     buildMenus();
+    new ChildAccessKeysFirst(menuBar(), area_);
 
     auto* f1 = new QAction(this);
     f1->setObjectName(QStringLiteral("helpKey"));

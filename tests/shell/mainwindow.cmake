@@ -8,3 +8,6 @@ set_tests_properties(nettar_version PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     PASS_REGULAR_EXPRESSION "1\\.01\\.000"
     TIMEOUT 30)
+# the keyboard and screen readers in every window kind of the program's table
+nettar_qt_test(test_keyboard ${CMAKE_CURRENT_SOURCE_DIR}/test_keyboard.cpp)
+target_link_libraries(test_keyboard PRIVATE nettar_app)
