@@ -143,6 +143,9 @@ void CalculatorWindow::addInputs(QGridLayout* grid) {
             grid->addWidget(field, row, 0, 1, 3);
             continue;
         }
+        // Named from its row, so it keeps its name where a window kind moves
+        // it away from its caption.
+        field->setAccessibleName(spokenCaption(q(f.label)));
         auto* label = makeLabel(q(f.label), fieldsArea_, QStringLiteral("lbl_") + q(f.control));
         label->setBuddy(field);
         grid->addWidget(label, row, 0);
@@ -197,6 +200,7 @@ QWidget* CalculatorWindow::makeInput(std::size_t i, const FieldSpec& f) {
             auto* box = new QCheckBox(caption, group);
             box->setObjectName(control + QString::number(w));
             box->setProperty(kChoiceWord, w);  // the name may be changed by the window kind
+            box->setAccessibleName(spokenChoice(q(f.label), caption));
             box->setChecked(static_cast<int>(calculation_->number(i)) == w && w > 0);
             row->addWidget(box);
             boxes.push_back(box);
@@ -247,13 +251,16 @@ void CalculatorWindow::addResults(QGridLayout* grid, int row) {
         auto* field = new NumberField(q(r.control), r.decimals, 12, NumberField::NoMinimum, NumberField::NoMaximum,
                                       fieldsArea_);
         field->setResultField(true);
+        field->setAccessibleName(spokenCaption(q(r.label)));
         results_[i] = field;
         if (r.besideInput) {
             // in the amount column of the input it derives from
             grid->addWidget(field, inputRows_[calculation_->inputIndex(r.besideInput)], 3);
             continue;
         }
-        grid->addWidget(makeLabel(q(r.label), fieldsArea_, QStringLiteral("lbl_") + q(r.control)), row, 0);
+        QLabel* label = makeLabel(q(r.label), fieldsArea_, QStringLiteral("lbl_") + q(r.control));
+        label->setBuddy(field);
+        grid->addWidget(label, row, 0);
         grid->addWidget(field, row, 2);
         ++row;
     }

@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -278,9 +279,11 @@ void KeyboardTest::screenReadersHearANameForEveryControl() {
             QVERIFY2(a->state().readOnly && !a->state().editable && a->role() != QAccessible::EditableText,
                      qPrintable(describe(c) + " \"" + name + "\" is not a read-only result"));
         }
-        // A choice says which question it answers, not only "No" or "Self".
+        // A choice among the fields says which question it answers, not only "No" or "Self".
         auto* button = qobject_cast<QAbstractButton*>(c);
-        if (button && (qobject_cast<QRadioButton*>(c) || c->property("choiceWord").isValid())) {
+        const QWidget* fields = s.form->fieldsGrid()->parentWidget();
+        if (button && fields->isAncestorOf(c) &&
+            (qobject_cast<QRadioButton*>(c) || c->property("choiceWord").isValid())) {
             const QString caption = button->text().remove(QLatin1Char('&'));
             QVERIFY2(name.contains(caption) && name.size() > caption.size() + 2,
                      qPrintable(describe(c) + " is only \"" + name + "\""));
