@@ -160,8 +160,6 @@ void addDirectiveOptions(CalculatorWindow* w) {
         w->calculation().setNumber(directive, on ? RaDirectiveYes : RaDirectiveNo);
     });
     grid->addWidget(options, w->rowOf("ra_deduction"), CostColumn);
-    QWidget::setTabOrder(w->input("ra_deduction"), no);
-    QWidget::setTabOrder(no, yes);
 }
 
 // The once-off note under the total cost: shown, with the car's value, while

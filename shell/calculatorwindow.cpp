@@ -8,7 +8,9 @@
 #include <QMdiSubWindow>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <stdexcept>
+#include <tuple>
 
 #include "shell/fields.h"
 #include "shell/messages.h"
@@ -361,6 +363,43 @@ void CalculatorWindow::ShowWorking() {
     workingPanel_->setVisible(open);
     cmdWorking_->setChecked(open);
     fitToContents();
+}
+
+void CalculatorWindow::showEvent(QShowEvent* e) {
+    orderTabs();
+    CalculatorForm::showEvent(e);
+}
+
+void CalculatorWindow::orderTabs() {
+    QGridLayout* grid = fieldsGrid();
+    struct Stop {
+        int row, column;
+        QWidget* control;
+    };
+    std::vector<Stop> stops;
+    // Depth first, in the order they were made: within one cell of the grid
+    // (a choice's boxes, a line of options) that is left to right.
+    for (QWidget* control : fieldsArea_->findChildren<QWidget*>()) {
+        if ((control->focusPolicy() & Qt::TabFocus) != Qt::TabFocus) continue;
+        QWidget* cell = control;
+        while (cell->parentWidget() != fieldsArea_) cell = cell->parentWidget();
+        const int index = grid->indexOf(cell);
+        if (index < 0) continue;
+        int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+        grid->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
+        stops.push_back({row, column, control});
+    }
+    std::stable_sort(stops.begin(), stops.end(), [](const Stop& a, const Stop& b) {
+        return std::tie(a.row, a.column) < std::tie(b.row, b.column);
+    });
+    QList<QWidget*> chain;
+    for (const Stop& stop : stops) chain << stop.control;
+    for (auto* column : layout()->findChildren<QBoxLayout*>()) {
+        if (column->indexOf(cmdOk_) < 0) continue;
+        for (int i = 0; i < column->count(); ++i)
+            if (QWidget* command = column->itemAt(i)->widget()) chain << command;
+    }
+    for (qsizetype i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
 
 QList<QWidget*> CalculatorWindow::commandButtons() const {

@@ -97,7 +97,13 @@ public slots:
     // The Working command: opens the Working panel beside the fields, or closes it again.
     void ShowWorking();
 
+protected:
+    void showEvent(QShowEvent* e) override;
+
 private:
+    // Tab goes through the fields row by row, left to right (also where a
+    // window kind has moved them), then down the command column.
+    void orderTabs();
     void addInputs(QGridLayout* grid);
     void addResults(QGridLayout* grid, int firstRow);
     QWidget* makeInput(std::size_t index, const FieldSpec& f);
