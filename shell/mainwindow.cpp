@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QMdiArea>
@@ -12,6 +13,7 @@
 #include <QMenuBar>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QScreen>
 #include <QStyle>
 
@@ -112,6 +114,12 @@ QMenu* addMenu(QMenuBar* bar, const QString& objectName, const QString& caption)
 
 }  // namespace
 
+void makePrinterSetupDialog(QPrintDialog& dialog) {
+    dialog.setWindowTitle(QStringLiteral("Printer Setup"));
+    for (QDialogButtonBox* buttons : dialog.findChildren<QDialogButtonBox*>())
+        if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok)) ok->setText(QStringLiteral("OK"));
+}
+
 MainWindow::MainWindow(AppContext& context, WindowTable table, QWidget* parent)
     : QMainWindow(parent),
       context_(context),
@@ -120,6 +128,7 @@ MainWindow::MainWindow(AppContext& context, WindowTable table, QWidget* parent)
       clock_([] { return QTime::currentTime(); }),
       printerSetupDialog_([](QPrinter& printer, QWidget* owner) {
           QPrintDialog dialog(&printer, owner);
+          makePrinterSetupDialog(dialog);
           dialog.exec();
       }) {
     setObjectName(QStringLiteral("MDIForm1"));
