@@ -121,6 +121,7 @@ CalculatorWindow::CalculatorWindow(AppContext& context, const WindowSpec& window
         connect(cmdSettings_, &QPushButton::clicked, this, &CalculatorWindow::Settings);
     }
 
+    printPanelBelowFields_ = window.printPanelBelowFields;
     printPanel_ = new PrintPanel(window.printVariant, context_, this, q(window.printNameField));
     printPanel_->setAutoFillBackground(true);
     printPanel_->setPrintProcedure([this](ReportDestination d) { printTo(d); });
@@ -412,16 +413,44 @@ QList<QWidget*> CalculatorWindow::commandButtons() const {
 
 void CalculatorWindow::openPanel(QWidget* panel) {
     panel->adjustSize();
-    const QPoint at = fieldsArea_->geometry().topLeft();
-    QSize size = panel->sizeHint();
-    size.setWidth(std::max(size.width(), fieldsArea_->width()));
-    panel->setGeometry(QRect(at, size));
-    // Room for the panel inside the window, which may have to grow for it.
-    const QMargins m = layout()->contentsMargins();
-    setMinimumSize(std::max(sizeHint().width(), at.x() + size.width() + m.right()),
-                   std::max(sizeHint().height(), at.y() + size.height() + m.bottom()));
-    panel->raise();
-    fitToContents();
+    const bool below = panel == printPanel_ && printPanelBelowFields_;
+    // Twice: the window may grow for the panel, and the fields move with it.
+    for (int pass = 0; pass < 2; ++pass) {
+        const QRect fields = fieldsArea_->geometry();
+        const QPoint at = below ? QPoint(fields.left(), fields.bottom() + 1 + std::max(0, layout()->spacing()))
+                                : fields.topLeft();
+        QSize size = panel->sizeHint();
+        size.setWidth(std::max(size.width(), fields.width()));
+        // Over the fields, its edge runs between two rows, never through a field.
+        if (!below) size.setHeight(rowEdgeBelow(at.y() + size.height()) - at.y());
+        panel->setGeometry(QRect(at, size));
+        // Room for the panel inside the window, which may have to grow for it.
+        const QMargins m = layout()->contentsMargins();
+        setMinimumSize(std::max(sizeHint().width(), at.x() + size.width() + m.right()),
+                       std::max(sizeHint().height(), at.y() + size.height() + m.bottom()));
+        panel->raise();
+        fitToContents();
+    }
+}
+
+int CalculatorWindow::rowEdgeBelow(int y) const {
+    const QGridLayout* grid = fieldsGrid();
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (int i = 0; i < grid->count(); ++i) {
+            int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+            grid->getItemPosition(i, &row, &column, &rowSpan, &columnSpan);
+            const QWidget* w = grid->itemAt(i)->widget();
+            // A panel beside the rows spans several; it is not a field.
+            if (!w || rowSpan != 1 || !w->isVisible()) continue;
+            const QRect r(w->mapTo(this, QPoint(0, 0)), w->size());
+            if (r.top() < y && y <= r.bottom()) {
+                y = r.bottom() + 1;
+                moved = true;
+            }
+        }
+    }
+    return y + std::max(0, grid->verticalSpacing()) / 2;
 }
 
 void CalculatorWindow::panelClosed() {
