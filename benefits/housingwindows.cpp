@@ -136,10 +136,10 @@ private:
 };
 
 // A car or house window over its shared inputs, with the period message
-// both give.
+// both give; its print panel opens below the few fields the report is about.
 CalculatorWindow* newBenefitWindow(AppContext& context, QWidget* parent, const char* form, const char* caption,
                                    std::unique_ptr<Calculation> calculation) {
-    auto* w = new CalculatorWindow(context, {form, caption, PrintPanel::Variant::VehicleHousing, "Text2"},
+    auto* w = new CalculatorWindow(context, {form, caption, PrintPanel::Variant::VehicleHousing, "Text2", true},
                                    std::move(calculation), parent);
     setPeriodMessage(w);
     return w;

@@ -57,6 +57,7 @@ NumberField* resultField(const char* name, int decimals, QWidget* parent) {
 // places of a panel).
 NumberField* mirrorOf(NumberField* source, const char* name, QWidget* parent) {
     NumberField* f = resultField(name, source->decimals(), parent);
+    f->setAccessibleName(source->accessibleName());
     f->setValue(source->value());
     QObject::connect(source, &NumberField::valueChanged, f, &NumberField::setValue);
     return f;
@@ -67,6 +68,8 @@ void addRow(QGridLayout* grid, const char* caption, QWidget* field, const char* 
     const int row = grid->rowCount();
     QLabel* label = makeLabel(q(caption), grid->parentWidget(), QStringLiteral("lbl_") + field->objectName());
     label->setBuddy(field);
+    // The caption shown here, also where the field was named from another row.
+    field->setAccessibleName(spokenCaption(q(caption)));
     grid->addWidget(label, row, 0);
     if (rands) grid->addWidget(makeLabel(QStringLiteral("R"), grid->parentWidget()), row, 1);
     grid->addWidget(field, row, 2);
@@ -89,8 +92,10 @@ public:
         no_->setObjectName(QStringLiteral("Option3"));
         yes_ = new QRadioButton(QStringLiteral("&Yes"), row);
         yes_->setObjectName(QStringLiteral("Option4"));
-        layout->addWidget(no_);
-        layout->addWidget(yes_);
+        for (QRadioButton* option : {no_, yes_}) {
+            option->setAccessibleName(spokenChoice(q(caption), option->text()));
+            layout->addWidget(option);
+        }
         layout->addStretch(1);
         putInPlaceOf(box_, row);
         box_->hide();
@@ -261,6 +266,7 @@ private:
         sum->addWidget(mirrorOf(periodField_, "silgEdit13(4)", fraction), 0, 4);
         sum->addWidget(line(), 1, 4);
         NumberField* year = resultField("silgEdit13(6)", 0, fraction);
+        year->setAccessibleName(QStringLiteral("Days in the year"));
         year->setValue(365);
         sum->addWidget(year, 2, 4);
         sum->addWidget(makeLabel(QStringLiteral("days"), fraction), 0, 5);
@@ -302,10 +308,14 @@ private:
 
     // Field numbers of the Escape pattern; the period (13) is not restored.
     void rememberEntries() {
-        auto* sink = new QLineEdit(w_);  // takes the focus while a field gives up its edit
+        // Takes the focus while a field gives up its edit; never a stop of
+        // Tab or a click.
+        auto* sink = new QLineEdit(w_);
         sink->setObjectName(QStringLiteral("Text2"));
         sink->setFrame(false);
-        sink->setFocusPolicy(Qt::ClickFocus);
+        sink->setReadOnly(true);
+        sink->setFocusPolicy(Qt::NoFocus);
+        sink->setAccessibleName(QStringLiteral("Restoring the field"));
         sink->setGeometry(0, 0, 1, 1);
         memory_ = new EntryMemory(sink, this);
         memory_->track(1, w_->textField("description"));

@@ -88,6 +88,11 @@ void arrangeColumns(CalculatorWindow* w, SalaryPackage& model) {
         const int row = w->rowOf("other_expense_" + n);
         dropAt(grid, row, 0);
         moveTo(grid, w->input("other_expense_" + n + "_description"), row, 0, i == 0);
+        // The four lines share one caption: a screen reader names each by its line and column.
+        const QString line = QStringLiteral("Other expense %1").arg(i + 1);
+        w->input("other_expense_" + n + "_description")->setAccessibleName(line + QStringLiteral(": description"));
+        w->input("other_expense_" + n)->setAccessibleName(line + QStringLiteral(": amount"));
+        w->input("other_expense_" + n + "_company")->setAccessibleName(line + QStringLiteral(": cost to company"));
     }
 
     const std::pair<const char*, const char*> beside[] = {
@@ -116,6 +121,7 @@ void arrangeColumns(CalculatorWindow* w, SalaryPackage& model) {
             auto* mirror = new NumberField(q(copy.control), from->decimals(), from->digits(), from->minimum(),
                                            from->maximum(), area);
             mirror->setResultField(true);
+            mirror->setAccessibleName(from->accessibleName() + QStringLiteral(" (cost to company)"));
             mirror->setValue(from->value());
             grid->addWidget(mirror, row, CostColumn);
             QObject::connect(from, &NumberField::valueChanged, mirror, &NumberField::setValue);
@@ -141,8 +147,12 @@ void addDirectiveOptions(CalculatorWindow* w) {
     no->setObjectName(QStringLiteral("Option3(1)"));
     auto* yes = new QRadioButton(QStringLiteral("&Yes"), options);
     yes->setObjectName(QStringLiteral("Option3(0)"));
-    row->addWidget(no);
-    row->addWidget(yes);
+    const Calculation& c = w->calculation();
+    const QString question = q(c.inputs()[c.inputIndex("ra_directive")].label);
+    for (QRadioButton* option : {no, yes}) {
+        option->setAccessibleName(spokenChoice(question, option->text()));
+        row->addWidget(option);
+    }
     row->addStretch(1);
     const std::size_t directive = w->calculation().inputIndex("ra_directive");
     (w->calculation().number(directive) == RaDirectiveYes ? yes : no)->setChecked(true);
@@ -150,8 +160,6 @@ void addDirectiveOptions(CalculatorWindow* w) {
         w->calculation().setNumber(directive, on ? RaDirectiveYes : RaDirectiveNo);
     });
     grid->addWidget(options, w->rowOf("ra_deduction"), CostColumn);
-    QWidget::setTabOrder(w->input("ra_deduction"), no);
-    QWidget::setTabOrder(no, yes);
 }
 
 // The once-off note under the total cost: shown, with the car's value, while
@@ -200,7 +208,8 @@ void addRaExplanation(CalculatorWindow* w, const SalaryPackage& model) {
     line(2, QStringLiteral("B: R 1 750"));
     line(3, QStringLiteral("C: 15% of non-retirement funding income. "));
     QLabel* underC = line(5, QString());
-    auto* ok = makeButton(QStringLiteral("cmdRAOK"), QStringLiteral("&OK"), panel);
+    // Alt+K: the window's own "&OK" stays enabled beside the panel.
+    auto* ok = makeButton(QStringLiteral("cmdRAOK"), QStringLiteral("O&K"), panel);
     lines->addWidget(ok, 0, Qt::AlignRight);
 
     auto fill = [underA, underC, &model] {

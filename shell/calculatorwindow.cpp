@@ -8,7 +8,9 @@
 #include <QMdiSubWindow>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <stdexcept>
+#include <tuple>
 
 #include "shell/fields.h"
 #include "shell/messages.h"
@@ -119,6 +121,7 @@ CalculatorWindow::CalculatorWindow(AppContext& context, const WindowSpec& window
         connect(cmdSettings_, &QPushButton::clicked, this, &CalculatorWindow::Settings);
     }
 
+    printPanelBelowFields_ = window.printPanelBelowFields;
     printPanel_ = new PrintPanel(window.printVariant, context_, this, q(window.printNameField));
     printPanel_->setAutoFillBackground(true);
     printPanel_->setPrintProcedure([this](ReportDestination d) { printTo(d); });
@@ -143,6 +146,9 @@ void CalculatorWindow::addInputs(QGridLayout* grid) {
             grid->addWidget(field, row, 0, 1, 3);
             continue;
         }
+        // Named from its row, so it keeps its name where a window kind moves
+        // it away from its caption.
+        field->setAccessibleName(spokenCaption(q(f.label)));
         auto* label = makeLabel(q(f.label), fieldsArea_, QStringLiteral("lbl_") + q(f.control));
         label->setBuddy(field);
         grid->addWidget(label, row, 0);
@@ -208,6 +214,7 @@ QWidget* CalculatorWindow::makeField(std::size_t i, const FieldSpec& f) {
             auto* box = new QCheckBox(caption, group);
             box->setObjectName(control + QString::number(w));
             box->setProperty(kChoiceWord, w);  // the name may be changed by the window kind
+            box->setAccessibleName(spokenChoice(q(f.label), caption));
             box->setChecked(static_cast<int>(calculation_->number(i)) == w && w > 0);
             row->addWidget(box);
             boxes.push_back(box);
@@ -258,13 +265,16 @@ void CalculatorWindow::addResults(QGridLayout* grid, int row) {
         auto* field = new NumberField(q(r.control), r.decimals, 12, NumberField::NoMinimum, NumberField::NoMaximum,
                                       fieldsArea_);
         field->setResultField(true);
+        field->setAccessibleName(spokenCaption(q(r.label)));
         results_[i] = field;
         if (r.besideInput) {
             // in the amount column of the input it derives from
             grid->addWidget(field, inputRows_[calculation_->inputIndex(r.besideInput)], 3);
             continue;
         }
-        grid->addWidget(makeLabel(q(r.label), fieldsArea_, QStringLiteral("lbl_") + q(r.control)), row, 0);
+        QLabel* label = makeLabel(q(r.label), fieldsArea_, QStringLiteral("lbl_") + q(r.control));
+        label->setBuddy(field);
+        grid->addWidget(label, row, 0);
         grid->addWidget(field, row, 2);
         ++row;
     }
@@ -367,6 +377,43 @@ void CalculatorWindow::ShowWorking() {
     fitToContents();
 }
 
+void CalculatorWindow::showEvent(QShowEvent* e) {
+    orderTabs();
+    CalculatorForm::showEvent(e);
+}
+
+void CalculatorWindow::orderTabs() {
+    QGridLayout* grid = fieldsGrid();
+    struct Stop {
+        int row, column;
+        QWidget* control;
+    };
+    std::vector<Stop> stops;
+    // Depth first, in the order they were made: within one cell of the grid
+    // (a choice's boxes, a line of options) that is left to right.
+    for (QWidget* control : fieldsArea_->findChildren<QWidget*>()) {
+        if ((control->focusPolicy() & Qt::TabFocus) != Qt::TabFocus) continue;
+        QWidget* cell = control;
+        while (cell->parentWidget() != fieldsArea_) cell = cell->parentWidget();
+        const int index = grid->indexOf(cell);
+        if (index < 0) continue;
+        int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+        grid->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
+        stops.push_back({row, column, control});
+    }
+    std::stable_sort(stops.begin(), stops.end(), [](const Stop& a, const Stop& b) {
+        return std::tie(a.row, a.column) < std::tie(b.row, b.column);
+    });
+    QList<QWidget*> chain;
+    for (const Stop& stop : stops) chain << stop.control;
+    for (auto* column : layout()->findChildren<QBoxLayout*>()) {
+        if (column->indexOf(cmdOk_) < 0) continue;
+        for (int i = 0; i < column->count(); ++i)
+            if (QWidget* command = column->itemAt(i)->widget()) chain << command;
+    }
+    for (qsizetype i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
+}
+
 QList<QWidget*> CalculatorWindow::commandButtons() const {
     QList<QWidget*> buttons{cmdOk_, cmdCalculate_, cmdSettings_, cmdPrint_, cmdWorking_};
     for (QPushButton* b : extraCommands_) buttons << b;
@@ -377,16 +424,44 @@ QList<QWidget*> CalculatorWindow::commandButtons() const {
 
 void CalculatorWindow::openPanel(QWidget* panel) {
     panel->adjustSize();
-    const QPoint at = fieldsArea_->geometry().topLeft();
-    QSize size = panel->sizeHint();
-    size.setWidth(std::max(size.width(), fieldsArea_->width()));
-    panel->setGeometry(QRect(at, size));
-    // Room for the panel inside the window, which may have to grow for it.
-    const QMargins m = layout()->contentsMargins();
-    setMinimumSize(std::max(sizeHint().width(), at.x() + size.width() + m.right()),
-                   std::max(sizeHint().height(), at.y() + size.height() + m.bottom()));
-    panel->raise();
-    fitToContents();
+    const bool below = panel == printPanel_ && printPanelBelowFields_;
+    // Twice: the window may grow for the panel, and the fields move with it.
+    for (int pass = 0; pass < 2; ++pass) {
+        const QRect fields = fieldsArea_->geometry();
+        const QPoint at = below ? QPoint(fields.left(), fields.bottom() + 1 + std::max(0, layout()->spacing()))
+                                : fields.topLeft();
+        QSize size = panel->sizeHint();
+        size.setWidth(std::max(size.width(), fields.width()));
+        // Over the fields, its edge runs between two rows, never through a field.
+        if (!below) size.setHeight(rowEdgeBelow(at.y() + size.height()) - at.y());
+        panel->setGeometry(QRect(at, size));
+        // Room for the panel inside the window, which may have to grow for it.
+        const QMargins m = layout()->contentsMargins();
+        setMinimumSize(std::max(sizeHint().width(), at.x() + size.width() + m.right()),
+                       std::max(sizeHint().height(), at.y() + size.height() + m.bottom()));
+        panel->raise();
+        fitToContents();
+    }
+}
+
+int CalculatorWindow::rowEdgeBelow(int y) const {
+    const QGridLayout* grid = fieldsGrid();
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (int i = 0; i < grid->count(); ++i) {
+            int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+            grid->getItemPosition(i, &row, &column, &rowSpan, &columnSpan);
+            const QWidget* w = grid->itemAt(i)->widget();
+            // A panel beside the rows spans several; it is not a field.
+            if (!w || rowSpan != 1 || !w->isVisible()) continue;
+            const QRect r(w->mapTo(this, QPoint(0, 0)), w->size());
+            if (r.top() < y && y <= r.bottom()) {
+                y = r.bottom() + 1;
+                moved = true;
+            }
+        }
+    }
+    return y + std::max(0, grid->verticalSpacing()) / 2;
 }
 
 void CalculatorWindow::panelClosed() {

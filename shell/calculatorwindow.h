@@ -3,7 +3,8 @@
 // texts, check boxes, choices), shows the results beside the inputs or below
 // them as the table says, and runs Calculate and Print through one path. The
 // Setup panel (when the model uses contribution rates) and the print panel
-// open in front of the fields, inside the window. A window kind is a model, a
+// open in front of the fields, inside the window, ending between two rows (the
+// print panel opens below the fields where the window kind asks for it). A window kind is a model, a
 // WindowSpec and, where the window needs it, a few lines that wire its fields
 // together (date linking, messages that quote other fields).
 #pragma once
@@ -38,6 +39,9 @@ struct WindowSpec {
     const char* caption;     // window title
     PrintPanel::Variant printVariant;
     const char* printNameField = "Text1";  // object name of the print panel's name box
+    // The print panel opens below the fields rather than over them: a window
+    // whose few fields are what the report is about keeps them in sight.
+    bool printPanelBelowFields = false;
 };
 
 class CalculatorWindow : public CalculatorForm {
@@ -97,7 +101,13 @@ public slots:
     // The Working command: opens the Working panel beside the fields, or closes it again.
     void ShowWorking();
 
+protected:
+    void showEvent(QShowEvent* e) override;
+
 private:
+    // Tab goes through the fields row by row, left to right (also where a
+    // window kind has moved them), then down the command column.
+    void orderTabs();
     void addInputs(QGridLayout* grid);
     void addResults(QGridLayout* grid, int firstRow);
     QWidget* makeInput(std::size_t index, const FieldSpec& f);
@@ -109,6 +119,8 @@ private:
     // Shows `panel` over the fields, growing the window when it needs room
     // and keeping the window inside the main window's visible area.
     void openPanel(QWidget* panel);
+    // The first line, at or below `y`, that crosses no field of the grid.
+    int rowEdgeBelow(int y) const;
     void panelClosed();
     void fitToContents();
     QList<QWidget*> commandButtons() const;
@@ -124,6 +136,7 @@ private:
     SetupPanel* setupPanel_ = nullptr;
     QWidget* fieldsArea_ = nullptr;
     bool calculating_ = false;
+    bool printPanelBelowFields_ = false;
     QList<QPointer<QPushButton>> extraCommands_;
 
 public:

@@ -1,7 +1,10 @@
 #include "fields.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
+#include <QRegularExpression>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QTimer>
@@ -74,6 +77,29 @@ public:
 };
 
 QString toQ(const std::string& s) { return QString::fromStdString(s); }
+
+// A result as a screen reader sees it: a figure it reads out, not an edit box.
+class ResultFieldAccessible : public QAccessibleWidget {
+public:
+    explicit ResultFieldAccessible(NumberField* field) : QAccessibleWidget(field, QAccessible::StaticText) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value) return static_cast<const NumberField*>(widget())->text();
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.readOnly = true;
+        s.editable = false;
+        s.selectableText = true;
+        return s;
+    }
+};
+
+QAccessibleInterface* resultFieldAccessible(const QString&, QObject* object) {
+    auto* field = qobject_cast<NumberField*>(object);
+    return field && field->isReadOnly() ? new ResultFieldAccessible(field) : nullptr;
+}
 
 }  // namespace
 
@@ -217,6 +243,8 @@ void NumberField::applyValidator() {
 }
 
 void NumberField::setResultField(bool on) {
+    static const bool accessible = (QAccessible::installFactory(resultFieldAccessible), true);
+    Q_UNUSED(accessible);
     setReadOnly(on);
     setFocusPolicy(on ? Qt::ClickFocus : Qt::StrongFocus);
     // A result reads as one: no input frame, the window's background, bold.
@@ -229,6 +257,11 @@ void NumberField::setResultField(bool on) {
     p.setBrush(QPalette::Base, on ? p.brush(QPalette::Window) : QApplication::palette(this).brush(QPalette::Base));
     setPalette(p);
     applyValidator();
+    // The field's interface was made (as an edit box) while the field was
+    // built; the next query makes the one of its new kind.
+    if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(this);
+        made && (made->role() == QAccessible::StaticText) != on)
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
 }
 
 void NumberField::setValue(double value) {
@@ -370,6 +403,26 @@ TextField::TextField(const QString& name, int maxLength, QWidget* parent) : QLin
 void TextField::focusInEvent(QFocusEvent* e) {
     QLineEdit::focusInEvent(e);
     emit gotFocus();
+}
+
+QString spokenCaption(const QString& caption) {
+    QString spoken;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        // "&&" shows one ampersand; a single one marks the access key.
+        if (caption.at(i) == u'&' && ++i >= caption.size()) break;
+        spoken += caption.at(i);
+    }
+    static const QRegularExpression trailing(QStringLiteral("(\\s+R|\\s*:|\\s*\\.\\.\\.)$"));
+    spoken = spoken.simplified();
+    for (QString before; before != spoken;) {
+        before = spoken;
+        spoken.remove(trailing);
+    }
+    return spoken;
+}
+
+QString spokenChoice(const QString& question, const QString& answer) {
+    return spokenCaption(question) + QStringLiteral(": ") + spokenCaption(answer);
 }
 
 QLabel* makeLabel(const QString& caption, QWidget* parent, const QString& objectName) {

@@ -180,6 +180,12 @@ protected:
     void focusInEvent(QFocusEvent* e) override;
 };
 
+// A caption as a screen reader should say it: without its access-key mark,
+// padding, a trailing unit "R" or a trailing colon.
+QString spokenCaption(const QString& caption);
+// The name a screen reader gives a choice's button: its question and its answer.
+QString spokenChoice(const QString& question, const QString& answer);
+
 // A fixed caption beside a field.
 QLabel* makeLabel(const QString& caption, QWidget* parent, const QString& objectName = {});
 

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QMdiArea>
@@ -12,12 +13,14 @@
 #include <QMenuBar>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QScreen>
 #include <QStyle>
 
 #include <exception>
 
 #include "storage/appcontext.h"
+#include "shell/accesskeys.h"
 #include "shell/form.h"
 #include "shell/helpbrowser.h"
 #include "shell/helpprompt.h"
@@ -111,6 +114,12 @@ QMenu* addMenu(QMenuBar* bar, const QString& objectName, const QString& caption)
 
 }  // namespace
 
+void makePrinterSetupDialog(QPrintDialog& dialog) {
+    dialog.setWindowTitle(QStringLiteral("Printer Setup"));
+    for (QDialogButtonBox* buttons : dialog.findChildren<QDialogButtonBox*>())
+        if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok)) ok->setText(QStringLiteral("OK"));
+}
+
 MainWindow::MainWindow(AppContext& context, WindowTable table, QWidget* parent)
     : QMainWindow(parent),
       context_(context),
@@ -119,6 +128,7 @@ MainWindow::MainWindow(AppContext& context, WindowTable table, QWidget* parent)
       clock_([] { return QTime::currentTime(); }),
       printerSetupDialog_([](QPrinter& printer, QWidget* owner) {
           QPrintDialog dialog(&printer, owner);
+          makePrinterSetupDialog(dialog);
           dialog.exec();
       }) {
     setObjectName(QStringLiteral("MDIForm1"));
@@ -133,6 +143,7 @@ MainWindow::MainWindow(AppContext& context, WindowTable table, QWidget* parent)
 
     open_.resize(table_.kinds.size());
     buildMenus();
+    new ChildAccessKeysFirst(menuBar(), area_);
 
     auto* f1 = new QAction(this);
     f1->setObjectName(QStringLiteral("helpKey"));

@@ -16,6 +16,7 @@
 
 class QMdiArea;
 class QMdiSubWindow;
+class QPrintDialog;
 class QPrinter;
 
 namespace nettar {
@@ -24,6 +25,11 @@ class AppContext;
 class CalculatorForm;
 class HelpBrowser;
 class frmF1;
+
+// Makes a print dialog the "&Printer Setup" dialog: it only chooses the
+// printer, so it is titled so and its confirm button says "OK", not "Print".
+// (Where the system's own dialog is used, as on Windows, it stays as it is.)
+void makePrinterSetupDialog(QPrintDialog& dialog);
 
 class MainWindow : public QMainWindow {
     Q_OBJECT

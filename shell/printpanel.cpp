@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -92,6 +93,15 @@ void PrintPanel::viewReport() {
 void PrintPanel::cancel() {
     finish();
     emit cancelled();
+}
+
+void PrintPanel::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape && cmdCancel_->isEnabled()) {
+        cancel();
+        e->accept();
+        return;
+    }
+    QGroupBox::keyPressEvent(e);
 }
 
 void PrintPanel::startPrint(ReportDestination destination) {

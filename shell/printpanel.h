@@ -82,6 +82,10 @@ signals:
     // resize itself.
     void closed();
 
+protected:
+    // Escape cancels the panel, as its "&Cancel" does.
+    void keyPressEvent(QKeyEvent* e) override;
+
 private:
     void startPrint(ReportDestination destination);
     void finish();  // hides the panel and gives the buttons back

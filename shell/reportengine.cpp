@@ -21,16 +21,24 @@ QString tr(const char* text) { return QCoreApplication::translate("nettar", text
 const QString kMessageTitle = QStringLiteral("Printing");
 
 // A message box must not appear under the hourglass of the print step.
-void showProblem(QWidget* parent, const QString& text) {
+void showMessage(QWidget* parent, const QString& text, Message::Icon icon) {
     const bool busy = QApplication::overrideCursor() != nullptr;
     if (busy) QApplication::setOverrideCursor(Qt::ArrowCursor);
-    messages().show(parent, {kMessageTitle, text, Message::Icon::Warning});
+    messages().show(parent, {kMessageTitle, text, icon});
     if (busy) QApplication::restoreOverrideCursor();
 }
 
+void showProblem(QWidget* parent, const QString& text) { showMessage(parent, text, Message::Icon::Warning); }
+
+// What a print on the printer did: an error, or where the report went.
+struct Printed {
+    QString error;
+    QString where;
+};
+
 // The printer chosen with Printer Setup during this run (a printer, or a file
 // to print to), else the system's default.
-QString printOnPrinter(const QString& html, const QString& documentName, const AppContext::PrinterChoice& chosen) {
+Printed printOnPrinter(const QString& html, const QString& documentName, const AppContext::PrinterChoice& chosen) {
     if (!chosen.outputFile.isEmpty()) {
         // The printer writes into the file it finds, keeping its permissions.
         createPrivateFile(chosen.outputFile);
@@ -38,22 +46,23 @@ QString printOnPrinter(const QString& html, const QString& documentName, const A
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(chosen.outputFile);
         printer.setDocName(documentName);
+        const QString file = QDir::toNativeSeparators(chosen.outputFile);
         if (!renderReport(html, &printer) || printer.printerState() == QPrinter::Error)
-            return tr("The report could not be printed to the file \"%1\".")
-                .arg(QDir::toNativeSeparators(chosen.outputFile));
-        return {};
+            return {tr("The report could not be printed to the file \"%1\".").arg(file), {}};
+        return {{}, tr("The report was printed to the file \"%1\".").arg(file)};
     }
     QPrinterInfo info =
         chosen.printerName.isEmpty() ? QPrinterInfo() : QPrinterInfo::printerInfo(chosen.printerName);
     if (info.isNull()) info = QPrinterInfo::defaultPrinter();
     if (info.isNull())
-        return tr("The report could not be printed: no printer is set up on this computer.\n"
-                  "Set up a printer, or use \"View/Export report\" to see the report and export it.");
+        return {tr("The report could not be printed: no printer is set up on this computer.\n"
+                   "Set up a printer, or use \"View/Export report\" to see the report and export it."),
+                {}};
     QPrinter printer(info, QPrinter::HighResolution);
     printer.setDocName(documentName);
     if (!renderReport(html, &printer) || printer.printerState() == QPrinter::Error)
-        return tr("The report could not be printed on the printer \"%1\".").arg(info.printerName());
-    return {};
+        return {tr("The report could not be printed on the printer \"%1\".").arg(info.printerName()), {}};
+    return {{}, tr("The report was sent to the printer \"%1\".").arg(info.printerName())};
 }
 
 }  // namespace
@@ -108,10 +117,14 @@ bool LaunchReport(AppContext& context, QWidget* parent, const QString& reportFil
     report.html = withWorkingPage(report.html, working, layoutPartials(context.dataDir()));
     const QString documentName = QFileInfo(layoutFileName(reportFile)).completeBaseName();
     if (destination == ReportDestination::Printer) {
-        const QString error = printOnPrinter(report.html, documentName, context.printer);
-        if (error.isEmpty()) return true;
-        showProblem(parent, error);
-        return false;
+        const Printed printed = printOnPrinter(report.html, documentName, context.printer);
+        if (!printed.error.isEmpty()) {
+            showProblem(parent, printed.error);
+            return false;
+        }
+        // Nothing shows on the screen: the user is told where the report went.
+        showMessage(parent, printed.where, Message::Icon::Information);
+        return true;
     }
     // The report window is the report engine's: it has no parent, so it stays
     // open when the calculator window closes.

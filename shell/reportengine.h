@@ -42,8 +42,8 @@ enum class ReportDestination { ReportWindow = 0, Printer = 1 };
 
 // Runs the report `reportFile` (a catalogue name such as "\Monthly.rpt") to
 // `destination`: the printer chosen with Printer Setup (else the system's
-// default printer), or a report window titled `title` (a top-level window that
-// lives on by itself). On failure (missing layout, unreadable database, no
+// default printer), then saying which printer or file it went to, or a report
+// window titled `title` (a top-level window that lives on by itself). On failure (missing layout, unreadable database, no
 // printer) shows a message saying what failed and where, and returns false.
 // With steps in `working`, the report ends with their working page.
 bool LaunchReport(AppContext& context, QWidget* parent, const QString& reportFile, const QString& title,

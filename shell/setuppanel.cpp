@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPushButton>
 
 #include "storage/appcontext.h"
@@ -80,6 +81,16 @@ void SetupPanel::open(const QList<QWidget*>& buttons) {
         disabled_.push_back(b);
     }
     if (!rows_.isEmpty()) rows_.first().field->setFocus(Qt::OtherFocusReason);
+}
+
+void SetupPanel::keyPressEvent(QKeyEvent* e) {
+    // A field that refuses its entry keeps Enter to itself (its message is shown).
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        e->accept();
+        confirm();
+        return;
+    }
+    QGroupBox::keyPressEvent(e);
 }
 
 bool SetupPanel::confirm() {

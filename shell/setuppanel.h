@@ -61,6 +61,10 @@ signals:
     // The panel has been hidden; the window may resize itself.
     void closed();
 
+protected:
+    // Enter confirms, as "O&K" does.
+    void keyPressEvent(QKeyEvent* e) override;
+
 private:
     struct Row {
         NumberField* field;

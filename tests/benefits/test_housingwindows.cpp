@@ -5,6 +5,7 @@
 // window; the focus on activation.
 #include <QApplication>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -77,6 +78,8 @@ private slots:
     void printWritesTheRecordAndOpensTheReport_data();
     void printWritesTheRecordAndOpensTheReport();
     void activationPutsTheFocusOnTheFirstField();
+    void printPanelLeavesTheFieldsInSight_data();
+    void printPanelLeavesTheFieldsInSight();
 };
 
 void HousingWindowsTest::carCalculatesWhatIsTyped_data() {
@@ -400,6 +403,29 @@ void HousingWindowsTest::activationPutsTheFocusOnTheFirstField() {
     QTRY_COMPARE(QApplication::focusWidget(), house->numberField("salary"));
     area.setActiveSubWindow(carSub);
     QTRY_COMPARE(QApplication::focusWidget(), car->numberField("car_value"));
+}
+
+void HousingWindowsTest::printPanelLeavesTheFieldsInSight_data() {
+    QTest::addColumn<int>("window");
+    QTest::newRow("company car") << 0;
+    QTest::newRow("company house") << 1;
+}
+
+// The report is about the few fields of these windows: the print panel opens
+// below them, inside the window, and hides none.
+void HousingWindowsTest::printPanelLeavesTheFieldsInSight() {
+    QFETCH(int, window);
+    auto w = ws_->open(window == 0 ? createCompanyCarWindow : createCompanyHouseWindow);
+    w->Print();
+    const QRect panel = w->printPanel()->geometry();
+    QVERIFY(w->printPanel()->isVisible());
+    QVERIFY(w->rect().contains(panel));
+    for (QLineEdit* field : w->findChildren<QLineEdit*>()) {
+        if (!field->isVisible() || w->printPanel()->isAncestorOf(field)) continue;
+        const QRect at(field->mapTo(w.get(), QPoint(0, 0)), field->size());
+        QVERIFY2(!panel.intersects(at), qPrintable(field->objectName()));
+    }
+    w->printPanel()->cancel();
 }
 
 QTEST_MAIN(HousingWindowsTest)

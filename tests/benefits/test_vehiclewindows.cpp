@@ -69,6 +69,7 @@ private slots:
     void modesEnableTheirFieldsAndShowTheirPanel();
     void singlePaymentRefusesTheSecondAmount();
     void escapePutsBackTheEntryValue();
+    void tabFromTheCarReachesTheRecordsChoiceInBothModes();
     void anEndBeforeTheStartIsRefused();
     void inputsOutliveTheWindowUntilInitialiseAll();
     void travelAllowancePrintsTheLayoutOfItsMode();
@@ -235,6 +236,29 @@ void VehicleWindowsTest::escapePutsBackTheEntryValue() {
     type(w->textField("description"), "Polo");
     QTest::keyClick(w->textField("description"), Qt::Key_Escape);
     QCOMPARE(ws_->context.state.CarDescription, std::string("Golf"));
+}
+
+// The No/Yes choice stands under "Car :"; Tab reaches it there, not after
+// "&OK", and never stops in the field that only holds the focus for Escape.
+void VehicleWindowsTest::tabFromTheCarReachesTheRecordsChoiceInBothModes() {
+    CalculatorWindow* w = travelAllowance();
+    QVERIFY(w);
+    auto* sink = w->findChild<QLineEdit*>("Text2");
+    QVERIFY(sink);
+    for (const char* option : {"Option3", "Option4"}) {
+        // Tab stops at the pair; the arrow keys choose within it.
+        auto* chosen = w->findChild<QRadioButton*>(option);
+        chosen->click();
+        w->textField("description")->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(chosen->parentWidget()->isAncestorOf(QApplication::focusWidget()));
+        for (int i = 0; i < 30; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QVERIFY(QApplication::focusWidget() != sink);
+        }
+        QTest::mouseClick(sink, Qt::LeftButton);
+        QVERIFY(QApplication::focusWidget() != sink);
+    }
 }
 
 void VehicleWindowsTest::anEndBeforeTheStartIsRefused() {

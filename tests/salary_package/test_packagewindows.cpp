@@ -3,12 +3,14 @@
 // column, the R/A carried into the next calculation, the package messages,
 // the R/A explanation panel, the Setup panel and a print to the report window.
 #include <QApplication>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 #include "engine/fieldtable.h"
@@ -71,6 +73,7 @@ private slots:
     void copiesIntoTheCostColumn();
     void cappedRaIsCarriedAndShown();
     void raExplanationPanel();
+    void panelsOverTheFieldsEndBetweenRows();
     void principalMembersAboveTwo();
     void stoppedCalculationsClearTheResults();
     void impossibleRequirementIsToldAtOnce();
@@ -246,6 +249,32 @@ void PackageWindowsTest::raExplanationPanel() {
     button(*annual, "cmdSettings")->click();
     QVERIFY(annual->setupPanel()->isVisible());
     QVERIFY(!annual->findChild<QGroupBox*>(QStringLiteral("Frame4"))->isVisible());
+}
+
+// A panel opened over the fields covers whole rows: its edge never runs
+// through a field or a caption.
+void PackageWindowsTest::panelsOverTheFieldsEndBetweenRows() {
+    auto w = open(createNettarMonthlyWindow, kNoFunds);
+    auto* raPanel = w->findChild<QGroupBox*>(QStringLiteral("Frame4"));
+    const std::pair<const char*, std::function<void()>> panels[] = {
+        {"R/A Explained", [&] { button(*w, "cmdRAExpl")->click(); }},
+        {"Setup", [&] { w->Settings(); }},
+    };
+    for (const auto& [name, openIt] : panels) {
+        openIt();
+        QWidget* panel = raPanel->isVisible() ? raPanel : w->setupPanel();
+        QVERIFY2(panel->isVisible(), name);
+        const QRect over = panel->geometry();
+        QGridLayout* grid = w->fieldsGrid();
+        for (int i = 0; i < grid->count(); ++i) {
+            QWidget* item = grid->itemAt(i)->widget();
+            if (!item || !item->isVisible()) continue;
+            const QRect at(item->mapTo(w.get(), QPoint(0, 0)), item->size());
+            QVERIFY2(!over.intersects(at) || over.contains(at),
+                     qPrintable(QStringLiteral("%1 cuts through %2").arg(name, item->objectName()) + QStringLiteral(" %1,%2 %3x%4 / %5,%6 %7x%8").arg(over.x()).arg(over.y()).arg(over.width()).arg(over.height()).arg(at.x()).arg(at.y()).arg(at.width()).arg(at.height())));
+        }
+        if (panel == raPanel) button(*raPanel, "cmdRAOK")->click();
+    }
 }
 
 void PackageWindowsTest::principalMembersAboveTwo() {

@@ -13,3 +13,7 @@ set_tests_properties(nettar_version PROPERTIES
 nettar_qt_test(test_windowfigures ${CMAKE_CURRENT_SOURCE_DIR}/test_windowfigures.cpp
     ${PROJECT_SOURCE_DIR}/tests/common/windowtest.h)
 target_link_libraries(test_windowfigures PRIVATE nettar_app nettar_cli)
+
+# the keyboard and screen readers in every window kind of the program's table
+nettar_qt_test(test_keyboard ${CMAKE_CURRENT_SOURCE_DIR}/test_keyboard.cpp)
+target_link_libraries(test_keyboard PRIVATE nettar_app)

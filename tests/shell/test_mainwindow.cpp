@@ -2,12 +2,14 @@
 // menus, one instance per kind, the cascade rule, Initialise All, shut-down,
 // the About preference, help and the calculator command.
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QSettings>
@@ -132,6 +134,7 @@ private slots:
     void helpFileCoversEveryTopic();
     void calculatorCommand();
     void printerSetupKeepsOnePrinter();
+    void printerSetupDialogChoosesWithoutPrinting();
     void printerSetupPrintToFileIsUsedByDirectPrints();
     void dataFolder_data();
     void dataFolder();
@@ -575,6 +578,21 @@ void MainWindowTest::printerSetupKeepsOnePrinter() {
     QVERIFY(messages_.shown.isEmpty());
 }
 
+// The dialog only chooses the printer: nothing in it offers to print.
+void MainWindowTest::printerSetupDialogChoosesWithoutPrinting() {
+    QPrinter printer;
+    QPrintDialog dialog(&printer);
+    makePrinterSetupDialog(dialog);
+    dialog.show();
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Printer Setup"));
+    QList<QDialogButtonBox*> boxes = dialog.findChildren<QDialogButtonBox*>();
+    QVERIFY(!boxes.isEmpty());
+    QCOMPARE(boxes.first()->button(QDialogButtonBox::Ok)->text(), QStringLiteral("OK"));
+    for (QPushButton* b : dialog.findChildren<QPushButton*>())
+        QVERIFY2(!b->text().remove('&').contains("Print"), qPrintable(b->text()));
+    dialog.reject();
+}
+
 // "Print directly to printer" uses what Printer Setup chose, also a print to
 // a file on a computer without printers.
 void MainWindowTest::printerSetupPrintToFileIsUsedByDirectPrints() {
@@ -594,7 +612,11 @@ void MainWindowTest::printerSetupPrintToFileIsUsedByDirectPrints() {
     QVERIFY(monthly);
     monthly->Print();
     monthly->printPanel()->printButton()->click();
-    QVERIFY2(messages_.shown.isEmpty(), qPrintable(messages_.shown.isEmpty() ? QString() : messages_.last()->text));
+    // Nothing shows on the screen, so a message says where the report went.
+    QCOMPARE(messages_.shown.size(), 1);
+    QCOMPARE(messages_.last()->icon, Message::Icon::Information);
+    QVERIFY2(messages_.last()->text.contains(QDir::toNativeSeparators(pdf)), qPrintable(messages_.last()->text));
+    messages_.clear();
     QVERIFY(QFileInfo(pdf).size() > 0);
 }
 

@@ -64,6 +64,7 @@ private slots:
     void cleanup();
     void setupPanelShowsTheFieldsOfItsWindow_data();
     void setupPanelShowsTheFieldsOfItsWindow();
+    void settingsThenOkSavesClosesAndRecalculates_data();
     void settingsThenOkSavesClosesAndRecalculates();
     void okWithARefusedEntryDoesNothing();
     void failedSaveIsReportedAndThePanelValuesStayInUse();
@@ -73,6 +74,7 @@ private slots:
     void printPanelVariants();
     void printButtonsSetDestinationAndLanguageAndRunUnderTheHourglass_data();
     void printButtonsSetDestinationAndLanguageAndRunUnderTheHourglass();
+    void cancelWritesNothingAndGivesTheButtonsBack_data();
     void cancelWritesNothingAndGivesTheButtonsBack();
 
 private:
@@ -148,7 +150,14 @@ void PanelsTest::setupPanelShowsTheFieldsOfItsWindow() {
     QCOMPARE(panel->values().EmployeeUIF, 0.0);
 }
 
+void PanelsTest::settingsThenOkSavesClosesAndRecalculates_data() {
+    QTest::addColumn<bool>("byEnter");  // else O&K is clicked
+    QTest::newRow("O&K clicked") << false;
+    QTest::newRow("Enter in the field") << true;
+}
+
 void PanelsTest::settingsThenOkSavesClosesAndRecalculates() {
+    QFETCH(bool, byEnter);
     const SetupRecord stored{7.5, 10, 0.75, 1.25, 1.5, 3, 4, 12000};
     QCOMPARE(SettingsStore(settingsPath()).save(stored, SetupFields::SalaryPackage), QString());
 
@@ -178,7 +187,10 @@ void PanelsTest::settingsThenOkSavesClosesAndRecalculates() {
     QTest::keyClicks(levy, QStringLiteral("2.5"));
     QCOMPARE(working.SkillLevy, 2.5);  // at once, before O&K
 
-    QTest::mouseClick(panel->okButton(), Qt::LeftButton);
+    if (byEnter)
+        QTest::keyClick(levy, Qt::Key_Return);
+    else
+        QTest::mouseClick(panel->okButton(), Qt::LeftButton);
     QVERIFY(panel->isHidden());
     QVERIFY(w.buttonsEnabled());
     QCOMPARE(calculations, 1);
@@ -385,7 +397,14 @@ void PanelsTest::printButtonsSetDestinationAndLanguageAndRunUnderTheHourglass() 
     if (variant == PrintPanel::Variant::VehicleHousing) QCOMPARE(int(ws_->context.state.PrintLanguage), 0);
 }
 
+void PanelsTest::cancelWritesNothingAndGivesTheButtonsBack_data() {
+    QTest::addColumn<bool>("byEscape");  // else Cancel is clicked
+    QTest::newRow("Cancel clicked") << false;
+    QTest::newRow("Escape in the name box") << true;
+}
+
 void PanelsTest::cancelWritesNothingAndGivesTheButtonsBack() {
+    QFETCH(bool, byEscape);
     Window w;
     auto* panel = new PrintPanel(PrintPanel::Variant::SalaryPackage, ws_->context, &w.form);
     w.layout->addWidget(panel);
@@ -398,7 +417,12 @@ void PanelsTest::cancelWritesNothingAndGivesTheButtonsBack() {
     QSignalSpy cancelled(panel, &PrintPanel::cancelled);
     panel->open({w.cmdOk, w.cmdCalculate, w.cmdSettings});
 
-    QTest::mouseClick(panel->cancelButton(), Qt::LeftButton);
+    if (byEscape) {
+        panel->nameField()->setFocus();
+        QTest::keyClick(panel->nameField(), Qt::Key_Escape);
+    } else {
+        QTest::mouseClick(panel->cancelButton(), Qt::LeftButton);
+    }
     QCOMPARE(runs, 0);
     QCOMPARE(cancelled.size(), 1);
     QVERIFY(panel->isHidden());

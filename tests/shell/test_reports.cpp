@@ -418,6 +418,8 @@ void ReportsTest::reportFilesAreTheOwnersOnly() {
     const QString printed = ws_->dir.filePath(QStringLiteral("Printed.pdf"));
     ws_->context.printer.outputFile = printed;
     QVERIFY(LaunchReport(ws_->context, nullptr, QStringLiteral("\\Monthly.rpt"), {}, ReportDestination::Printer));
+    QCOMPARE(ws_->messages.shown.size(), 1);  // where the report went
+    QCOMPARE(ws_->messages.last()->icon, Message::Icon::Information);
 
     const auto others = QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
     for (const QString& file : {exported, printed, ws_->context.printDbPath()}) {
