@@ -81,11 +81,11 @@ CarComparisonResult carComparisonCalc(CarComparisonInput& in, Steps steps) {
     CarComparisonResult r;
     steps.result("calculated");
     if (in.income == 0) {
-        steps(0, "No present taxable income: nothing worked out");
+        steps.as(StepKind::Flag)(0, "No present taxable income: nothing worked out");
         return r;
     }
     r.calculated = true;
-    steps(1, [&] { return "Present taxable income " + rands(in.income) + ": the comparison is worked out"; });
+    steps.as(StepKind::Flag)(1, [&] { return "Present taxable income " + rands(in.income) + ": the comparison is worked out"; });
 
     steps.result("present_tax");
     r.presentTax = netTax(in.income, steps);
@@ -130,7 +130,7 @@ std::optional<CheckFailure> CarComparisonModel::calculate() {
         for (const ResultField<M>& f : kResults) {
             working.result(f.info.key);
             working.step("No present taxable income: nothing worked out; as the last calculation left it",
-                         f.value(*this));
+                         f.value(*this), f.info.flag ? StepKind::Flag : StepKind::Amount);
         }
         return std::nullopt;
     }
