@@ -20,7 +20,8 @@ QString workingHtml(const Working& working, std::span<const ResultSpec> results)
         html += QStringLiteral("<h4>%1: %2</h4><table width=\"100%\" cellspacing=\"0\" cellpadding=\"2\">")
                     .arg(htmlText(q(shown.caption)), htmlText(q(sectionFigure(shown))));
         for (const WorkingStep& s : shown.steps)
-            html += QStringLiteral("<tr><td>%1</td><td align=\"right\" style=\"white-space: nowrap\">%2</td></tr>")
+            html += QStringLiteral("<tr><td>%1</td><td width=\"12\"></td>"
+                                   "<td align=\"right\" style=\"white-space: nowrap\">%2</td></tr>")
                         .arg(htmlText(q(s.step)), htmlText(q(stepFigure(s))));
         html += QStringLiteral("</table>");
     }

@@ -24,16 +24,15 @@ struct PdfWord {
     QRectF box;  // in points from the page's top left
 };
 
-// The words of the first page and the page's width in points.
+// The words of page `number` (from 1) and the page's width in points.
 struct PdfPage {
     double width = 0;
     QList<PdfWord> words;
 };
-inline PdfPage pdfFirstPageWords(const QString& pdf) {
+inline PdfPage pdfPageWords(const QString& pdf, int number = 1) {
     QProcess p;
-    p.start(QStringLiteral("pdftotext"),
-            {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
-             QStringLiteral("1"), pdf, QStringLiteral("-")});
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(number),
+                                          QStringLiteral("-l"), QString::number(number), pdf, QStringLiteral("-")});
     PdfPage page;
     if (!p.waitForFinished(30000) || p.exitCode() != 0) return page;
     const QString xml = QString::fromUtf8(p.readAllStandardOutput());

@@ -441,7 +441,7 @@ void ReportsTest::reportTitleStaysOnOneLine() {
     const QString pdf = ws_->dir.filePath(QStringLiteral("title.pdf"));
     QCOMPARE(exportReportPdf(report.html, pdf), QString());
 
-    const test::PdfPage page = test::pdfFirstPageWords(pdf);
+    const test::PdfPage page = test::pdfPageWords(pdf);
     QVERIFY2(page.width > 0, "pdftotext gave no page");
     const QStringList words = title.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     qsizetype at = -1;

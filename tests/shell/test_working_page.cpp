@@ -45,6 +45,7 @@ private slots:
     void absentWithoutSteps();
     void aDropInPartReplacesIt();
     void aGapBeforeEachFigureAndNoAmountBroken();
+    void aStepNeverRunsIntoItsFigure();
 };
 
 void WorkingPageTest::followsTheFiguresOnAPageOfItsOwn() {
@@ -128,6 +129,36 @@ void WorkingPageTest::aGapBeforeEachFigureAndNoAmountBroken() {
     QVERIFY2(!page.contains(u"153 202.6389"), "an amount is rands to the cent");
     for (const QString& amount : amounts)
         QVERIFY2(page.count(amount) == 2, qPrintable(amount + QStringLiteral(" broken in:\n") + page));
+}
+
+// However a step's words wrap, its last word on the line of its figure stays
+// clear of the figure: steps whose first lines end at every place across the
+// column.
+void WorkingPageTest::aStepNeverRunsIntoItsFigure() {
+    QTemporaryDir data;
+    Working working;
+    working.result("tax");
+    std::string words;
+    for (int i = 0; i < 60; ++i) words += " a";
+    for (int k = 1; k <= 12; ++k)
+        working.step(std::string(static_cast<std::size_t>(k), 'w') + words,
+                     10 + k + 0.25);
+    const QString html = withWorkingPage(kReport, {&working, kResults}, layoutPartials(data.path()));
+    const QString pdf = data.filePath(QStringLiteral("working.pdf"));
+    QCOMPARE(exportReportPdf(html, pdf), QString());
+    const test::PdfPage page = test::pdfPageWords(pdf, 2);
+    static const QRegularExpression figure(QStringLiteral("^\\d\\d\\.25$"));
+    int figures = 0;
+    double closest = 1e9;
+    for (const test::PdfWord& value : page.words) {
+        if (!figure.match(value.text).hasMatch()) continue;
+        ++figures;
+        for (const test::PdfWord& w : page.words)
+            if (&w != &value && qAbs(w.box.top() - value.box.top()) < 1 && w.box.right() <= value.box.left())
+                closest = qMin(closest, value.box.left() - w.box.right());
+    }
+    QCOMPARE(figures, 12);
+    QVERIFY2(closest >= 12, qPrintable(QStringLiteral("a step ends %1 pt before its figure").arg(closest)));
 }
 
 QTEST_MAIN(WorkingPageTest)
