@@ -223,9 +223,12 @@ TEST(Models, TheWorkingReadsAsWords) {
                 EXPECT_EQ(std::count(caption.begin(), caption.end(), '('), std::count(caption.begin(), caption.end(), ')'))
                     << c.name << " " << s.key << ": \"" << caption << "\"";
                 for (const WorkingStep& step : s.steps) {
-                    if (s.flag) EXPECT_EQ(step.kind, StepKind::Flag) << c.name << " " << s.key << ": " << step.step;
-                    if (step.step.find("reach the cap") != std::string::npos)
+                    if (s.flag) {
+                        EXPECT_EQ(step.kind, StepKind::Flag) << c.name << " " << s.key << ": " << step.step;
+                    }
+                    if (step.step.find("reach the cap") != std::string::npos) {
                         EXPECT_GT(step.value, 0) << c.name << " " << s.key << ": " << step.step;
+                    }
                 }
             }
         }
