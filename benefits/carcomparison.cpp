@@ -81,7 +81,7 @@ CarComparisonResult carComparisonCalc(CarComparisonInput& in, Steps steps) {
     CarComparisonResult r;
     steps.result("calculated");
     if (in.income == 0) {
-        steps(0, "No present taxable income: nothing worked out");
+        steps.as(StepKind::Flag)(0, "No present taxable income: nothing worked out");
         for (const char* key : {"present_tax", "first_car_value", "second_car_value", "tax_first_car",
                                 "tax_second_car", "deduction_claim", "tax_with_allowance"}) {
             steps.result(key);
@@ -90,7 +90,7 @@ CarComparisonResult carComparisonCalc(CarComparisonInput& in, Steps steps) {
         return r;
     }
     r.calculated = true;
-    steps(1, [&] { return "Present taxable income " + rands(in.income) + ": the comparison is worked out"; });
+    steps.as(StepKind::Flag)(1, [&] { return "Present taxable income " + rands(in.income) + ": the comparison is worked out"; });
 
     steps.result("present_tax");
     r.presentTax = netTax(in.income, steps);

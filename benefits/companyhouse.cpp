@@ -49,21 +49,21 @@ CompanyHouseResult companyHouseCalc(const CompanyHouseInput& in, Steps steps) {
     const bool power = in.powerPaidBy == PowerByEmployer;
     CompanyHouseResult r;
     steps.result("rate");
-    r.rate = steps(BaseRate, [&] { return percentOf(BaseRate) + " of the salary above " + rands(SalaryThreshold); });
+    r.rate = steps.as(StepKind::Rate)(BaseRate, [&] { return percentOf(BaseRate) + " of the salary above " + rands(SalaryThreshold); });
     if (in.numberOfRooms > RoomsBeforeLargeHouse && (furnished || power)) {
-        r.rate = steps(LargeHouseRate, [&] {
+        r.rate = steps.as(StepKind::Rate)(LargeHouseRate, [&] {
             return percentOf(LargeHouseRate) + ": " + figure(in.numberOfRooms, 0) + " rooms (more than 3), " +
                    (furnished ? "furnished" : "power paid by the employer");
         });
     }
     if (furnished && power) {
-        r.rate = steps(FurnishedWithPowerRate, [&] {
+        r.rate = steps.as(StepKind::Rate)(FurnishedWithPowerRate, [&] {
             return percentOf(FurnishedWithPowerRate) + ": furnished, power paid by the employer";
         });
     }
 
     steps.result("taxable_amount");
-    steps(r.rate, "Rate (above)");
+    steps.as(StepKind::Rate)(r.rate, "Rate (above)");
     const double above = steps(in.salary - SalaryThreshold, [&] {
         return "Salary " + rands(in.salary) + " less " + rands(SalaryThreshold);
     });

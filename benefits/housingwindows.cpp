@@ -24,13 +24,6 @@ namespace {
 
 QString q(const char* s) { return QString::fromUtf8(s); }
 
-// The period field refuses more than 12 months with the same message in both
-// windows.
-void setPeriodMessage(CalculatorWindow* w) {
-    w->numberField("months")->setRangeMessage(
-        [] { return Message{q(PeriodOfUseTitle), q(PeriodOfUseMessage), Message::Icon::Stop}; });
-}
-
 // A caption behind field `key` ("months", "p.a."), in the column beside it.
 void addCaptionBehind(CalculatorWindow* w, const char* key, const char* caption) {
     QWidget* field = w->input(key);
@@ -135,14 +128,13 @@ private:
     EntryMemory* memory_ = nullptr;
 };
 
-// A car or house window over its shared inputs, with the period message
-// both give; its print panel opens below the few fields the report is about.
+// A car or house window over its shared inputs (the period field carries
+// the period message both give); its print panel opens below the few fields
+// the report is about.
 CalculatorWindow* newBenefitWindow(AppContext& context, QWidget* parent, const char* form, const char* caption,
                                    std::unique_ptr<Calculation> calculation) {
-    auto* w = new CalculatorWindow(context, {form, caption, PrintPanel::Variant::VehicleHousing, "Text2", true},
-                                   std::move(calculation), parent);
-    setPeriodMessage(w);
-    return w;
+    return new CalculatorWindow(context, {form, caption, PrintPanel::Variant::VehicleHousing, "Text2", true},
+                                std::move(calculation), parent);
 }
 
 // The end of both windows' load, once their own wiring is in place: the

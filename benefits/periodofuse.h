@@ -15,9 +15,13 @@ inline constexpr const char* PeriodOfUseTitle = "Incorrect period of use!";
 inline constexpr const char* PeriodOfUseMessage = "The period of use may only be between 1 and 12 months";
 inline constexpr double MaximumMonths = 12;
 
-// The period field (key "months"): whole months, 0 to 12, two digits.
+// The period field (key "months"): whole months, 0 to 12, two digits, with
+// the period's range message.
 constexpr FieldSpec monthsField(const char* control, const char* label) {
-    return wholeField("months", control, label, FieldSpec::Unit::Count, 2, MaximumMonths);
+    FieldSpec f = wholeField("months", control, label, FieldSpec::Unit::Count, 2, MaximumMonths);
+    f.rangeTitle = PeriodOfUseTitle;
+    f.rangeMessage = PeriodOfUseMessage;
+    return f;
 }
 
 // The range message of the period field `key`, when `months` lies outside

@@ -102,7 +102,7 @@ std::optional<CheckFailure> TravelAllowanceModel::calculate() {
 
     const Steps steps(&working);
     steps.result("period_days");
-    input.PeriodDays = steps(input.endDate - input.startDate + 1, [&] {
+    input.PeriodDays = steps.as(StepKind::Count)(input.endDate - input.startDate + 1, [&] {
         return "From " + formatDate(input.startDate) + " to " + formatDate(input.endDate) + ", both days counted";
     });
     const TravelOptions options{AllowanceCarSlot, input.includeFuel != 0, input.includeMaintenance != 0};

@@ -243,6 +243,8 @@ std::optional<Refusal> checkNumber(const FieldSpec& f, double v) {
     const std::string q = inQuotes(f.key);
     const bool low = f.hasLowerBound(), high = f.hasUpperBound();
     if ((low && v < f.minimum) || (high && v > f.maximum)) {
+        // The window's own message for the field, where it has one.
+        if (f.rangeMessage) return Refusal{q + ": " + f.rangeMessage, f.key};
         if (low && high)
             return Refusal{q + " must be between " + number(f.minimum) + " and " + number(f.maximum), f.key};
         if (high) return Refusal{q + " must be at most " + number(f.maximum), f.key};
@@ -681,15 +683,16 @@ void writeTextWorking(std::ostream& out, const Calculator& c, const Working& w) 
     const auto sections = inResultOrder(w, c.results);
     if (sections.empty()) return;
     out << "\nWorking\n";
-    for (const auto& [key, label, decimals, steps] : sections) {
+    for (const ShownSection& section : sections) {
+        const auto& steps = section.steps;
         std::size_t width = 0, valueWidth = 0;
         std::vector<std::string> values;
         for (const WorkingStep& step : steps) {
             width = std::max(width, characterCount(step.step));
-            values.push_back(stepFigure(step.value));
+            values.push_back(stepFigure(step));
             valueWidth = std::max(valueWidth, values.back().size());
         }
-        out << "  " << label << '\n';
+        out << "  " << section.caption << '\n';
         for (std::size_t i = 0; i < steps.size(); ++i) {
             std::string line = "    " + steps[i].step;
             line.append(width - characterCount(steps[i].step) + 2 + valueWidth - values[i].size(), ' ');

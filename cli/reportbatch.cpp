@@ -25,28 +25,6 @@ namespace nettar::cli {
 
 namespace {
 
-constexpr std::size_t kMaxNameBytes = 80;
-
-bool isReservedDeviceName(std::string_view name) {
-    // Windows takes these as devices whatever the extension: "CON.pdf" too.
-    std::string base(name.substr(0, name.find('.')));
-    while (!base.empty() && base.back() == ' ') base.pop_back();
-    for (char& c : base) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    static const std::set<std::string> reserved = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
-    if (reserved.count(base)) return true;
-    return base.size() == 4 && (base.compare(0, 3, "COM") == 0 || base.compare(0, 3, "LPT") == 0) &&
-           base[3] >= '0' && base[3] <= '9';
-}
-
-void trimBlanksAndDots(std::string& s) {
-    const auto first = s.find_first_not_of(" .");
-    if (first == std::string::npos) {
-        s.clear();
-        return;
-    }
-    s = s.substr(first, s.find_last_not_of(" .") - first + 1);
-}
-
 std::string lowered(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
@@ -57,27 +35,7 @@ std::string grouped(std::size_t n) { return formatNumber(static_cast<double>(n),
 }  // namespace
 
 std::string safeFileName(std::string_view value, std::size_t row) {
-    std::string s;
-    for (std::size_t i = 0; i < value.size(); ++i) {
-        const auto c = static_cast<unsigned char>(value[i]);
-        if (c < 0x20 || c == 0x7F) continue;
-        // U+0080 to U+009F, the other control characters, are C2 80 .. C2 9F.
-        if (c == 0xC2 && i + 1 < value.size() && static_cast<unsigned char>(value[i + 1]) <= 0x9F &&
-            static_cast<unsigned char>(value[i + 1]) >= 0x80) {
-            ++i;
-            continue;
-        }
-        s.push_back(std::strchr("/\\<>:\"|?*", c) ? '_' : static_cast<char>(c));
-    }
-    for (auto dots = s.find(".."); dots != std::string::npos; dots = s.find("..")) s.erase(dots, 1);
-    trimBlanksAndDots(s);
-    if (s.size() > kMaxNameBytes) {
-        std::size_t cut = kMaxNameBytes;
-        while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;  // not inside a character
-        s.resize(cut);
-        trimBlanksAndDots(s);
-    }
-    if (isReservedDeviceName(s)) s.insert(0, "_");
+    std::string s = nettar::safeFileName(value);
     return s.empty() ? std::to_string(row) : s;
 }
 
@@ -106,7 +64,6 @@ public:
         job.row = row;
         const std::string file = uniqueName(safeFileName(name.value_or(std::string()), row));
         job.path = folder_.filePath(QString::fromStdString(file) + QStringLiteral(".pdf"));
-        job.title = QString::fromStdString(file);
         const ReportTemplate* layout = templateFor(outcome.report.reportFile);
         if (!layout) {
             failed(row, layoutProblems_[outcome.report.reportFile]);
@@ -119,6 +76,7 @@ public:
             ++done_;
             return;
         }
+        job.title = reportDocumentTitle(filled.html, QString::fromStdString(name.value_or(std::string())));
         job.html = settings_.explain
                        ? withWorkingPage(filled.html, ReportWorking{&outcome.working, calc_.results}, partials_)
                        : std::move(filled.html);

@@ -16,10 +16,8 @@
 namespace nettar::cli {
 
 // A file name (without ".pdf") for the report of record `row` (1-based),
-// made from the text that names it: no path separators, no "..", no control
-// characters, none of the characters or device names Windows reserves, no
-// blanks or dots at either end, at most 80 bytes. The row number when
-// nothing is left.
+// made from the text that names it as nettar::safeFileName makes it safe;
+// the row number when nothing is left.
 std::string safeFileName(std::string_view value, std::size_t row);
 
 class ReportBatch {

@@ -33,7 +33,7 @@ AnnualResult AnnualCalc(const AnnualInput& in, const Steps& steps) {
     r.medicalAid = medicalAidUsed(in, steps);
     const double medical = r.medicalAid;
 
-    const double d = steps(in.endDate - in.startDate + 1, [&] {
+    const double d = steps.as(StepKind::Count)(in.endDate - in.startDate + 1, [&] {
         return "Days from " + formatDate(in.startDate) + " to " + formatDate(in.endDate);
     });
     const bool partYear = d < kYearDays;

@@ -47,9 +47,9 @@ MonthlyResult MonthlyCalc(const MonthlyInput& in, const Steps& steps) {
     const CivilDate start = civilDate(in.startDate);
     steps.result("month_days");
     r.monthDays = static_cast<int>(
-        steps(monthDaysOf(start.month), [&] { return "Days in the month of " + formatDate(in.startDate).substr(3); }));
+        steps.as(StepKind::Count)(monthDaysOf(start.month), [&] { return "Days in the month of " + formatDate(in.startDate).substr(3); }));
     steps.result("period_days");
-    r.periodDays = static_cast<int>(steps(in.endDate - in.startDate + 1, [&] {
+    r.periodDays = static_cast<int>(steps.as(StepKind::Count)(in.endDate - in.startDate + 1, [&] {
         return "Days from " + formatDate(in.startDate) + " to " + formatDate(in.endDate);
     }));
     steps.result("taxable_travel_allowance");

@@ -50,6 +50,11 @@ struct FieldSpec {
     // ticks the other. Not given, each word is its box's caption and
     // unticking the ticked box leaves word 0.
     const char* choiceCaptions = nullptr;
+    // The field's own answer to a number outside its range, where it has one:
+    // the window's message box (stop icon) and nettar-calc's refusal give it.
+    // Null: the general range message.
+    const char* rangeTitle = nullptr;
+    const char* rangeMessage = nullptr;
 
     bool isNumber() const { return kind == Kind::Whole || kind == Kind::Decimal; }
     bool hasLowerBound() const {
@@ -91,6 +96,10 @@ struct ResultSpec {
     // The key of the input beside which the window shows this result (in the
     // amount column of that input's row); null: in the results column.
     const char* besideInput = nullptr;
+    // The result's heading in its working, where the caption cannot stand
+    // alone (one that opens a bracket the window closes in the next field);
+    // null: the caption, less a trailing "R" or ":".
+    const char* workingCaption = nullptr;
 };
 
 // A Calculate command that refused its inputs: the message box the window

@@ -52,15 +52,28 @@ void deemPrivateDistance(TravelDistances& d, double days, const TravelSteps& ste
 
 }  // namespace
 
+namespace {
+
+// Distances and cents a kilometre keep the places they have; the rest are rands.
+StepKind travelFigureKind(std::string_view key) {
+    using namespace travelkey;
+    for (const char* k : {TotalDistance, BusinessDistance, PrivateDistance, FixedCentsPerKm, FuelCentsPerKm,
+                          MaintenanceCentsPerKm, TotalCentsPerKm})
+        if (key == k) return StepKind::Rate;
+    return StepKind::Amount;
+}
+
+}  // namespace
+
 Steps TravelSteps::of(const char* key) const {
     steps.result(gatherIn ? gatherIn : key);
-    return steps;
+    return steps.as(travelFigureKind(key));
 }
 
 Steps TravelSteps::untouched(const char* key) const {
     if (gatherIn) return {};
     steps.result(key);
-    return steps;
+    return steps.as(travelFigureKind(key));
 }
 
 TravelCar selectTravelCar(const TravelCar& slotCar, int slot) {
@@ -202,7 +215,7 @@ TravelOutcome travelDeemedCalc(const TravelCar& slotCar, const TravelOptions& op
         return "The table's fixed cost a year for values " + bandWords(band);
     });
 
-    steps.of(key::FixedCentsPerKm)(r.FixedCost, "Fixed cost a year (above)");
+    steps.of(key::FixedCentsPerKm)(r.FixedCost, "Fixed cost a year (above)", StepKind::Amount);
     double fixedPerKm = steps.of(key::FixedCentsPerKm)(
         r.TotalDistance >= 1 ? r.FixedCost / r.TotalDistance : 0, [&] {
             return r.TotalDistance >= 1 ? "÷ the total distance of " + km(r.TotalDistance)
@@ -237,7 +250,7 @@ TravelOutcome travelDeemedCalc(const TravelCar& slotCar, const TravelOptions& op
     const double sum = total(r.FixedCentsPerKm + r.FuelCentsPerKm + r.MaintenanceCentsPerKm, "Their sum");
     r.TotalCentsPerKm = total(roundHalfEven(sum, 1), "Rounded to one decimal (a half to the even digit)");
 
-    steps.of(key::DeductionClaim)(r.BusinessDistance, "Business distance (above), km");
+    steps.of(key::DeductionClaim)(r.BusinessDistance, "Business distance (above), km", StepKind::Rate);
     const double claim = steps.of(key::DeductionClaim)(r.BusinessDistance * r.TotalCentsPerKm / 100, [&] {
         return "× " + figure(r.TotalCentsPerKm, 1) + " cents a km ÷ 100";
     });
@@ -344,7 +357,7 @@ TravelResults travelWithoutVehicleValue(const TravelResults& previous, const Ste
         bool left = false;
         for (const TravelFigure& a : ActualOnly) left = left || a.member == f.member;
         steps.result(f.key);
-        steps(out.*f.member,
+        steps.as(travelFigureKind(f.key))(out.*f.member,
               left ? LeftWithoutRecords : "No original value of vehicle: the deemed-cost table cannot be used");
     }
     return out;

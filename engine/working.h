@@ -15,9 +15,15 @@
 
 namespace nettar {
 
+// What a step's figure counts, which decides how it is written: rands to the
+// cent, a rate or a figure a kilometre with the places it has, a count whole,
+// a yes-or-no in words.
+enum class StepKind { Amount, Rate, Count, Flag };
+
 struct WorkingStep {
     std::string step;
     double value = 0;
+    StepKind kind = StepKind::Amount;
     bool operator==(const WorkingStep&) const = default;
 };
 
@@ -59,9 +65,9 @@ public:
     }
     // Records a step of the current result; gives `value` back, so the
     // calculation goes on with the figure it recorded.
-    double step(std::string text, double value) {
+    double step(std::string text, double value, StepKind kind = StepKind::Amount) {
         if (sections_.empty()) result("");
-        sections_[current_].steps.push_back({std::move(text), value});
+        sections_[current_].steps.push_back({std::move(text), value, kind});
         return value;
     }
 
@@ -89,44 +95,68 @@ public:
     Steps(Working* working) : working_(working) {}  // NOLINT: a Working* is a place for steps
 
     bool kept() const { return working_ != nullptr; }
+    // The same place, whose steps count `kind` unless a step says otherwise
+    // (a routine whose figures are all rates or distances).
+    Steps as(StepKind kind) const {
+        Steps s = *this;
+        s.kind_ = kind;
+        return s;
+    }
     void result(std::string_view key) const {
         if (working_) working_->result(key);
     }
+    // A step of rands (or of the kind given with as()) unless `kind` says
+    // otherwise.
     template <class Describe>
     double operator()(double value, Describe&& describe) const {
-        if (working_) working_->step(std::string(describe()), value);
+        return (*this)(value, std::forward<Describe>(describe), kind_);
+    }
+    template <class Describe>
+    double operator()(double value, Describe&& describe, StepKind kind) const {
+        if (working_) working_->step(std::string(describe()), value, kind);
         return value;
     }
-    double operator()(double value, const char* text) const {
-        if (working_) working_->step(text, value);
+    double operator()(double value, const char* text) const { return (*this)(value, text, kind_); }
+    double operator()(double value, const char* text, StepKind kind) const {
+        if (working_) working_->step(text, value, kind);
         return value;
     }
 
 private:
     Working* working_ = nullptr;
+    StepKind kind_ = StepKind::Amount;
 };
 
 // A section of the working as it is shown: the result's key, its caption
-// (the label in the model's results table) and places, and its steps.
+// (the result's working caption, else its label in the model's results table
+// without a trailing "R" or ":"), its places (a yes-or-no result: none, and
+// `flag`), and its steps.
 struct ShownSection {
     std::string_view key;
-    std::string_view caption;
+    std::string caption;
     int decimals;
     std::span<const WorkingStep> steps;
+    bool flag = false;
 };
 // The sections of `working` that have steps, in the order of the model's
 // results table; a section under a key the table does not name comes last,
 // captioned by its key, with two places.
 std::vector<ShownSection> inResultOrder(const Working& working, std::span<const ResultSpec> results);
+// The figure a section heads with: its result as the results show it ("Yes"
+// or "No" for a yes-or-no result).
+std::string sectionFigure(const ShownSection& section);
 
 // How the steps write figures: "R 12 345.67" for money, plain numbers
 // otherwise, grouped and with a point as the windows show them.
 std::string rands(double amount);
 std::string figure(double value, int decimals = 2);
-// A step's figure as the working shows it: grouped, with two decimals and
-// as many more (up to six) as the figure needs, so that a rate or a figure a
-// kilometre is not hidden by rounding: "1 234.50", "0.17", "2.02996".
-std::string stepFigure(double value);
+// A step's figure as the working shows it, grouped, by what it counts: an
+// amount with two decimals ("1 234.50"); a rate with two and as many more (up
+// to six) as it needs, so that a rate or a figure a kilometre is not hidden
+// by rounding ("0.17", "2.02996"); a count whole ("30"); a flag "Yes" or
+// "No".
+std::string stepFigure(double value, StepKind kind);
+std::string stepFigure(const WorkingStep& step);
 // `percent` takes the number of percent: percent(25) -> "25 %".
 std::string percent(double percentNumber);
 // `percentOf` takes a fraction: percentOf(0.025) -> "2.5 %", clear of the

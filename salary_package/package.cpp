@@ -183,7 +183,9 @@ MedicalSplit medicalSplit(double employer, double cap, PackageDirection directio
 
     steps.result("tax_free_medical");
     steps(cap, "Medical cap");
-    if (over) m.taxFree = steps(cap, "The contributions reach the cap: the cap is tax-free");
+    // With no cap, or nothing contributed, there is no cap to reach.
+    if (over && employer > 0 && cap > 0)
+        m.taxFree = steps(cap, "The contributions reach the cap: the cap is tax-free");
     else if (employer > 0 && cap > 0)
         m.taxFree = steps(employer, [&] { return "Under the cap: all the contributions " + rands(employer); });
     else m.taxFree = steps(0.0, "No contributions or no cap: nothing");

@@ -22,6 +22,13 @@ constexpr FieldSpec amount(const char* key, const char* control, const char* lab
 constexpr FieldSpec count(const char* key, const char* control, const char* label, int digits, double maximum) {
     return wholeField(key, control, label, Unit::Count, digits, maximum);
 }
+// A field that answers a number outside its range with the package's own
+// message (no title).
+constexpr FieldSpec withRangeMessage(FieldSpec f, const char* message) {
+    f.rangeTitle = "";
+    f.rangeMessage = message;
+    return f;
+}
 // The descriptions have no length of their own; 50 characters, as the name
 // on the print panel, keeps a printed row on its line.
 constexpr int DescriptionLength = 50;
@@ -41,7 +48,8 @@ constexpr Fields packageFields(const char* amountLabel) {
         {amount("travel_allowance", "numTravAll", "Travel allowance"), &In::travelAllowance},
         {amount("medical_aid", "numMedAidCont", "Medical aid contributions"), &In::medicalAid},
         // The doubled ampersand shows one.
-        {count("principal_members", "numPMems", "Principal member && first beneficiary", 1, 2),
+        {withRangeMessage(count("principal_members", "numPMems", "Principal member && first beneficiary", 1, 2),
+                          PrincipalMembersMessage),
          &In::principalMembers},
         {count("additional_beneficiaries", "numAddBens", "Number of additional beneficiaries ", 2, 99),
          &In::additionalBeneficiaries},
@@ -117,7 +125,7 @@ constexpr auto packageResults() {
     }};
     const std::array<ResultField<M>, 8> totals{{
         {{"total_cost", "numTotCostComp", "Total cost to company R", 2}, [](const M& m) { return m.result.totalCost; }},
-        {{"once_off", "numOnceOff", OnceOffBefore, 2}, [](const M& m) { return m.result.onceOff; }},
+        {{"once_off", "numOnceOff", OnceOffBefore, 2, false, nullptr, "Once-off cost of the company car"}, [](const M& m) { return m.result.onceOff; }},
         {{"taxable_medical", "", "Taxable medical benefit", 2}, [](const M& m) { return m.result.medical.taxable; }},
         {{"tax_free_medical", "", "Tax-free medical amount", 2}, [](const M& m) { return m.result.medical.taxFree; }},
         {{"ra_limit_a", "", "R/A limit A", 2}, [](const M& m) { return m.result.figures.raLimitA; }},
@@ -188,7 +196,7 @@ std::optional<CheckFailure> SalaryPackage::calculate() {
             steps(0.0, [&] { return std::string(w.amountLabel) + " is 0: not worked out"; });
         }
         steps.result("failed");
-        result.failed = steps(1.0, [&] { return std::string(w.amountLabel) + " is 0: the calculation stops"; }) != 0;
+        result.failed = steps.as(StepKind::Flag)(1.0, [&] { return std::string(w.amountLabel) + " is 0: the calculation stops"; }) != 0;
         return std::nullopt;
     }
     const double otherExpenses = input.otherExpenses();
@@ -289,7 +297,7 @@ std::optional<CheckFailure> SalaryPackage::calculate() {
     }
 
     steps.result("failed");
-    result.failed = steps(0.0, "Worked out in full") != 0;
+    result.failed = steps.as(StepKind::Flag)(0.0, "Worked out in full") != 0;
     return std::nullopt;
 }
 

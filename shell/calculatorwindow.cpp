@@ -4,7 +4,9 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QGridLayout>
+#include <QEvent>
 #include <QHBoxLayout>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QVBoxLayout>
 
@@ -249,6 +251,10 @@ QWidget* CalculatorWindow::makeField(std::size_t i, const FieldSpec& f) {
     auto* number = new NumberField(control, f.kind == FieldSpec::Kind::Whole ? 0 : f.decimals, f.digits, f.minimum,
                                    f.maximum, fieldsArea_);
     number->setValue(calculation_->number(i));
+    if (f.rangeMessage)
+        number->setRangeMessage([title = q(f.rangeTitle ? f.rangeTitle : ""), text = q(f.rangeMessage)] {
+            return Message{title, text, Message::Icon::Stop};
+        });
     // Decimal amounts show 0 when left empty and keep a non-zero entry in the
     // field's format.
     number->setZeroWhenLeftEmpty(f.kind == FieldSpec::Kind::Decimal);
@@ -358,7 +364,7 @@ void CalculatorWindow::printTo(ReportDestination destination) {
     if (!WritePrintRecord(context_, this, q(report.table), calculation_->print())) return;
     ReportWorking working;
     if (printPanel_->includeWorking()) working = {&calculation_->working(), calculation_->results()};
-    LaunchReport(context_, this, q(report.reportFile), q(report.title), destination, working);
+    LaunchReport(context_, this, q(report.reportFile), q(report.title), destination, working, printPanel_->name());
 }
 
 void CalculatorWindow::Settings() {
@@ -372,6 +378,7 @@ void CalculatorWindow::ShowWorking() {
     if (open) workingPanel_->showWorking(calculation_->working(), calculation_->results());
     // The fields keep their width; the panel takes what room is left.
     fieldsArea_->setMinimumWidth(open ? fieldsArea_->sizeHint().width() : 0);
+    if (open) fitWorkingPanel();
     workingPanel_->setVisible(open);
     cmdWorking_->setChecked(open);
     fitToContents();
@@ -412,6 +419,44 @@ void CalculatorWindow::orderTabs() {
             if (QWidget* command = column->itemAt(i)->widget()) chain << command;
     }
     for (qsizetype i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
+}
+
+void CalculatorWindow::fitWorkingPanel() {
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    QMdiArea* area = sub ? sub->mdiArea() : nullptr;
+    if (!area) return;
+    QWidget* visible = area->viewport();
+    // Follows the main window when it is resized while the panel is open.
+    visible->removeEventFilter(this);
+    visible->installEventFilter(this);
+
+    // The width beside the panel: the fields, the commands, the margins and
+    // the gap before the panel.
+    const int spacing = std::max(0, layout()->spacing());
+    const int beside =
+        workingPanel_->isVisible() ? width() - workingPanel_->width() : sizeHint().width() + spacing;
+    const QMargins frame = sub->contentsMargins();  // the subwindow's border and title
+    const QMargins margins = layout()->contentsMargins();
+    const int room = visible->width() - frame.left() - frame.right() - beside;
+    const int height = visible->height() - frame.top() - frame.bottom() - margins.top() - margins.bottom();
+    // However little room is left, the panel takes no more (it scrolls); a
+    // window whose fields alone reach past the area gets a sliver.
+    workingPanel_->setMaximumSize(std::max(fontMetrics().averageCharWidth(), room),
+                                  std::max(fontMetrics().height(), height));
+    workingPanel_->setMinimumSize(std::min(workingPanel_->preferredMinimumSize().width(), workingPanel_->maximumWidth()),
+                                  std::min(workingPanel_->preferredMinimumSize().height(),
+                                           workingPanel_->maximumHeight()));
+}
+
+bool CalculatorWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize && workingPanel_->isVisible() && watched->isWidgetType()) {
+        auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+        if (sub && sub->mdiArea() && watched == sub->mdiArea()->viewport()) {
+            fitWorkingPanel();
+            fitToContents();
+        }
+    }
+    return CalculatorForm::eventFilter(watched, event);
 }
 
 QList<QWidget*> CalculatorWindow::commandButtons() const {

@@ -123,6 +123,10 @@ private:
     int rowEdgeBelow(int y) const;
     void panelClosed();
     void fitToContents();
+    // Bounds the Working panel by the room the main window's visible area
+    // leaves beside the fields, so the window never reaches past it.
+    void fitWorkingPanel();
+    bool eventFilter(QObject* watched, QEvent* event) override;
     QList<QWidget*> commandButtons() const;
 
     AppContext& context_;

@@ -108,14 +108,15 @@ PrintDatabase::ReadResult ReadPrintRecord(const AppContext& context, const QStri
 }
 
 bool LaunchReport(AppContext& context, QWidget* parent, const QString& reportFile, const QString& title,
-                  ReportDestination destination, const ReportWorking& working) {
+                  ReportDestination destination, const ReportWorking& working, const QString& name) {
     PreparedReport report = prepareReport(context, reportFile);
     if (!report.error.isEmpty()) {
         showProblem(parent, report.error);
         return false;
     }
     report.html = withWorkingPage(report.html, working, layoutPartials(context.dataDir()));
-    const QString documentName = QFileInfo(layoutFileName(reportFile)).completeBaseName();
+    QString documentName = reportDocumentTitle(report.html, name);
+    if (documentName.isEmpty()) documentName = QFileInfo(layoutFileName(reportFile)).completeBaseName();
     if (destination == ReportDestination::Printer) {
         const Printed printed = printOnPrinter(report.html, documentName, context.printer);
         if (!printed.error.isEmpty()) {

@@ -45,8 +45,10 @@ enum class ReportDestination { ReportWindow = 0, Printer = 1 };
 // default printer), then saying which printer or file it went to, or a report
 // window titled `title` (a top-level window that lives on by itself). On failure (missing layout, unreadable database, no
 // printer) shows a message saying what failed and where, and returns false.
-// With steps in `working`, the report ends with their working page.
+// With steps in `working`, the report ends with their working page. `name`
+// (the employee's or car's, as typed in the print panel) goes with the
+// report's own title into the document's name (reportDocumentTitle).
 bool LaunchReport(AppContext& context, QWidget* parent, const QString& reportFile, const QString& title,
-                  ReportDestination destination, const ReportWorking& working = {});
+                  ReportDestination destination, const ReportWorking& working = {}, const QString& name = {});
 
 }  // namespace nettar

@@ -12,9 +12,13 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 
+#include <cstring>
 #include <optional>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <kainjow/mustache.hpp>
@@ -70,6 +74,28 @@ void setPartials(data& values, const std::vector<std::pair<std::string, std::str
 // put a typed name into the page as markup.
 void escapeNothing(mustache& tmpl) {
     tmpl.set_custom_escape([](const std::string& s) { return s; });
+}
+
+constexpr std::size_t kMaxNameBytes = 80;
+
+bool isReservedDeviceName(std::string_view name) {
+    // Windows takes these as devices whatever the extension: "CON.pdf" too.
+    std::string base(name.substr(0, name.find('.')));
+    while (!base.empty() && base.back() == ' ') base.pop_back();
+    for (char& c : base) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    static const std::set<std::string> reserved = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
+    if (reserved.count(base)) return true;
+    return base.size() == 4 && (base.compare(0, 3, "COM") == 0 || base.compare(0, 3, "LPT") == 0) &&
+           base[3] >= '0' && base[3] <= '9';
+}
+
+void trimBlanksAndDots(std::string& s) {
+    const auto first = s.find_first_not_of(" .");
+    if (first == std::string::npos) {
+        s.clear();
+        return;
+    }
+    s = s.substr(first, s.find_last_not_of(" .") - first + 1);
 }
 
 }  // namespace
@@ -216,6 +242,55 @@ FilledReport fillLayout(const QString& layoutHtml, const PrintRecord& record, co
     return ReportTemplate(layoutHtml, partials).fill(record);
 }
 
+std::string safeFileName(std::string_view value) {
+    std::string s;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const auto c = static_cast<unsigned char>(value[i]);
+        if (c < 0x20 || c == 0x7F) continue;
+        // U+0080 to U+009F, the other control characters, are C2 80 .. C2 9F.
+        if (c == 0xC2 && i + 1 < value.size() && static_cast<unsigned char>(value[i + 1]) <= 0x9F &&
+            static_cast<unsigned char>(value[i + 1]) >= 0x80) {
+            ++i;
+            continue;
+        }
+        s.push_back(std::strchr("/\\<>:\"|?*", c) ? '_' : static_cast<char>(c));
+    }
+    for (auto dots = s.find(".."); dots != std::string::npos; dots = s.find("..")) s.erase(dots, 1);
+    trimBlanksAndDots(s);
+    if (s.size() > kMaxNameBytes) {
+        std::size_t cut = kMaxNameBytes;
+        while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;  // not inside a character
+        s.resize(cut);
+        trimBlanksAndDots(s);
+    }
+    if (isReservedDeviceName(s)) s.insert(0, "_");
+    return s;
+}
+
+QString reportTitle(const QString& html) {
+    static const QRegularExpression title(QStringLiteral("<title>(.*?)</title>"),
+                                          QRegularExpression::CaseInsensitiveOption |
+                                              QRegularExpression::DotMatchesEverythingOption);
+    const QString inner = title.match(html).captured(1);
+    return QTextDocumentFragment::fromHtml(inner).toPlainText().simplified();
+}
+
+QString reportDocumentTitle(const QString& html, const QString& name) {
+    const QString title = reportTitle(html), who = name.simplified();
+    if (who.isEmpty()) return title;
+    return title.isEmpty() ? who : title + QStringLiteral(" - ") + who;
+}
+
+QString reportFileName(const QString& documentTitle) {
+    const QString safe = QString::fromStdString(safeFileName(documentTitle.toStdString()));
+    return (safe.isEmpty() ? QStringLiteral("Report") : safe) + QStringLiteral(".pdf");
+}
+
+QString htmlKeepingFiguresWhole(const QString& text) {
+    static const QRegularExpression figureSpace(QStringLiteral("(?<=[\\dR]) (?=\\d)"));
+    return text.toHtmlEscaped().replace(figureSpace, QStringLiteral("&#160;"));
+}
+
 QString withWorkingPage(const QString& reportHtml, const ReportWorking& working, const PartialSource& partials) {
     if (!working.working || working.working->empty()) return reportHtml;
     const QString part = partials ? partials(kWorkingPart) : QString();
@@ -226,12 +301,12 @@ QString withWorkingPage(const QString& reportHtml, const ReportWorking& working,
         data rows = data::type::list;
         for (const WorkingStep& s : shown.steps) {
             data row;
-            row.set("step", escaped(s.step));
-            row.set("value", stepFigure(s.value));
+            row.set("step", htmlKeepingFiguresWhole(QString::fromStdString(s.step)).toStdString());
+            row.set("value", htmlKeepingFiguresWhole(QString::fromStdString(stepFigure(s))).toStdString());
             rows.push_back(row);
         }
         data section;
-        section.set("caption", escaped(std::string(shown.caption)));
+        section.set("caption", escaped(shown.caption));
         section.set("steps", rows);
         sections.push_back(section);
     }

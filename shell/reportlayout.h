@@ -24,6 +24,8 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <string>
+#include <string_view>
 
 #include "engine/fieldspec.h"
 #include "engine/printrecord.h"
@@ -98,6 +100,28 @@ struct ReportWorking {
 // result that has steps, in the order of the results table, each headed by
 // the result's caption; it goes before the report's closing body tag.
 QString withWorkingPage(const QString& reportHtml, const ReportWorking& working, const PartialSource& partials);
+
+// The title a filled report gives itself (its <title>: "Monthly", "Travel
+// Allowance"), as plain text; empty when it has none.
+QString reportTitle(const QString& html);
+// What a report is called as a document (a PDF's title, a print job, the
+// export file): its title and the name of the employee or car it is for,
+// "Monthly - J. Smith"; the title alone without a name.
+QString reportDocumentTitle(const QString& html, const QString& name);
+// `value` made safe as a file name (without ".pdf"): no path separators, no
+// "..", no control characters, none of the characters or device names
+// Windows reserves, no blanks or dots at either end, at most 80 bytes of
+// UTF-8. Empty when nothing is left.
+std::string safeFileName(std::string_view value);
+// The file an export of a report called `documentTitle` suggests:
+// "Monthly - J. Smith.pdf", "Report.pdf" when nothing of it is left.
+QString reportFileName(const QString& documentTitle);
+
+// `text` escaped for HTML, with the blanks inside its figures ("R 20 000.00")
+// made non-breaking, so that a line never breaks inside an amount. For the
+// pages and panels only: print records and command-line text keep their
+// plain blanks.
+QString htmlKeepingFiguresWhole(const QString& text);
 
 // Lays the filled HTML out on the device's pages and paints it: the preview's
 // printer, a real printer or a PDF writer. The page size and margins are the

@@ -123,13 +123,15 @@ ReportWindow::~ReportWindow() {
 
 QString ReportWindow::exportPdf(const QString& path) {
     WaitCursor wait;
-    return exportReportPdf(html_, path, windowTitle());
+    return exportReportPdf(html_, path, documentName_);
 }
+
+QString ReportWindow::suggestedFileName() const { return reportFileName(documentName_); }
 
 void ReportWindow::exportWithDialog() {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     QString path = QFileDialog::getSaveFileName(this, tr("Export to PDF"),
-                                                QDir(folder).filePath(documentName_ + QStringLiteral(".pdf")),
+                                                QDir(folder).filePath(suggestedFileName()),
                                                 tr("PDF files (*.pdf)"));
     if (path.isEmpty()) return;
     if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) path += QStringLiteral(".pdf");

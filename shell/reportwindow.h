@@ -14,7 +14,9 @@ namespace nettar {
 class ReportWindow : public QMainWindow {
     Q_OBJECT
 public:
-    // `documentName` suggests the export file name ("Monthly" -> Monthly.pdf).
+    // `documentName` is what the report is called as a document ("Monthly -
+    // J. Smith", reportDocumentTitle): the PDF's title, the print job's name
+    // and, made safe, the export file name it suggests.
     ReportWindow(const QString& html, const QString& title, const QString& documentName,
                  QWidget* parent = nullptr);
     ~ReportWindow() override;
@@ -23,6 +25,9 @@ public:
     // "Page n of m" in the toolbar.
     QString pageIndicator() const;
     QPrintPreviewWidget* preview() const { return preview_; }
+    const QString& documentName() const { return documentName_; }
+    // The file name the export command suggests: "Monthly - J. Smith.pdf".
+    QString suggestedFileName() const;
 
     // Writes the report to `path` as a PDF; empty on success, else the message
     // (which the toolbar command also shows).

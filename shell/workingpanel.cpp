@@ -1,8 +1,6 @@
 #include "workingpanel.h"
 
-#include <QRegularExpression>
-
-#include "engine/numbers.h"
+#include "shell/reportlayout.h"
 
 namespace nettar {
 
@@ -10,11 +8,7 @@ namespace {
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
-// Escaped for HTML, and a figure ("R 20 000.00") kept on one line.
-QString htmlText(const QString& text) {
-    static const QRegularExpression figureSpace(QStringLiteral("(?<=[\\dR]) (?=\\d)"));
-    return text.toHtmlEscaped().replace(figureSpace, QStringLiteral("&nbsp;"));
-}
+QString htmlText(const QString& text) { return htmlKeepingFiguresWhole(text); }
 
 }  // namespace
 
@@ -27,11 +21,11 @@ QString workingHtml(const Working& working, std::span<const ResultSpec> results)
     QString html;
     for (const ShownSection& shown : inResultOrder(working, results)) {
         html += QStringLiteral("<h4>%1: %2</h4><table width=\"100%\" cellspacing=\"0\" cellpadding=\"2\">")
-                    .arg(htmlText(QString::fromUtf8(shown.caption.data(), static_cast<qsizetype>(shown.caption.size()))),
-                         htmlText(q(formatNumber(shown.steps.back().value, shown.decimals))));
+                    .arg(htmlText(q(shown.caption)), htmlText(q(sectionFigure(shown))));
         for (const WorkingStep& s : shown.steps)
-            html += QStringLiteral("<tr><td>%1</td><td align=\"right\" style=\"white-space: nowrap\">%2</td></tr>")
-                        .arg(htmlText(q(s.step)), htmlText(q(stepFigure(s.value))));
+            html += QStringLiteral("<tr><td>%1</td><td width=\"12\"></td>"
+                                   "<td align=\"right\" style=\"white-space: nowrap\">%2</td></tr>")
+                        .arg(htmlText(q(s.step)), htmlText(q(stepFigure(s))));
         html += QStringLiteral("</table>");
     }
     return html;
@@ -43,8 +37,11 @@ WorkingPanel::WorkingPanel(QWidget* parent) : QTextBrowser(parent) {
     setOpenLinks(false);
     // Steps wrap: the panel may be narrower than it would like, never the
     // fields beside it.
-    setMinimumWidth(fontMetrics().averageCharWidth() * 40);
-    setMinimumHeight(fontMetrics().height() * 12);
+    setMinimumSize(preferredMinimumSize());
+}
+
+QSize WorkingPanel::preferredMinimumSize() const {
+    return {fontMetrics().averageCharWidth() * 40, fontMetrics().height() * 12};
 }
 
 QSize WorkingPanel::sizeHint() const {

@@ -23,6 +23,9 @@ public:
     void showWorking(const Working& working, std::span<const ResultSpec> results);
 
     QSize sizeHint() const override;
+    // The least size the panel wants; the window may give it less where the
+    // main window leaves no more room (it scrolls then).
+    QSize preferredMinimumSize() const;
 };
 
 // The steps as HTML: a heading per result (its caption and figure) over a

@@ -69,6 +69,9 @@ TEST(ReportBatch, CsvBatchWritesAPdfPerAcceptedRecordNamedAfterTheKeptColumn) {
         const QString text = pdfText(QDir(folder).filePath(QString::fromStdString(rows[n][0]) + ".pdf"));
         ASSERT_FALSE(text.isEmpty()) << "no text in the PDF of " << rows[n][0] << " (is pdftotext installed?)";
         EXPECT_TRUE(text.contains(QString::fromStdString(rows[n][0]))) << text.toStdString();
+        // The document is called after the report and its employee, not the record's number.
+        EXPECT_EQ(nettar::test::pdfTitle(QDir(folder).filePath(QString::fromStdString(rows[n][0]) + ".pdf")),
+                  QStringLiteral("Monthly Check - ") + QString::fromStdString(rows[n][0]));
         for (const std::string& key : shown) {
             const auto column = std::find(rows[0].begin(), rows[0].end(), key) - rows[0].begin();
             const std::string amount = nettar::formatNumber(std::stod(rows[n][column]), 2);

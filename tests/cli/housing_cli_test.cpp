@@ -80,7 +80,9 @@ TEST_F(HousingCliTest, RefusedInputs) {
         const char* key;
     };
     const Case cases[] = {
-        {"company-car", R"({"months":13})", R"("months" must be between 0 and 12)", "months"},
+        // The period field answers with the window's own message.
+        {"company-car", R"({"months":13})", R"("months": The period of use may only be between 1 and 12 months)",
+         "months"},
         {"company-car", R"({"months":6.5})", R"("months" must be a whole number)", "months"},
         {"company-car", R"({"fuel_paid_by":""})", R"("fuel_paid_by" must be one of "employer", "employee")",
          "fuel_paid_by"},
@@ -93,7 +95,8 @@ TEST_F(HousingCliTest, RefusedInputs) {
         {"company-house", R"({"power_paid_by":"employee"})",
          R"("power_paid_by" must be one of "none", "self", "employer")", "power_paid_by"},
         {"company-house", R"({"rooms":100})", R"("rooms" must be between 0 and 99)", "rooms"},
-        {"company-house", R"({"months":-1})", R"("months" must be between 0 and 12)", "months"},
+        {"company-house", R"({"months":-1})", R"("months": The period of use may only be between 1 and 12 months)",
+         "months"},
     };
     for (const Case& c : cases) {
         const CliRun r = calc(c.calculator, c.input);

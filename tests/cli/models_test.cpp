@@ -197,3 +197,41 @@ TEST(Models, TheLastStepOfEachResultIsTheResult) {
         }
     }
 }
+
+// The working reads as words over every calculator: each section's heading
+// stands alone (no caption that leads into a field: a trailing "R" or ":", or
+// a bracket the field was to close), a yes-or-no result's steps are yes or
+// no, and no cap is reached that is not there.
+TEST(Models, TheWorkingReadsAsWords) {
+    std::mt19937 random(20090228);
+    for (const cli::Calculator& c : cli::calculators()) {
+        int accepted = 0;
+        for (int run = 0; run < 2000 && accepted < 60; ++run) {
+            cli::InputValues values(c.inputs, c.settings);
+            for (std::size_t i = 0; i < c.inputs.size(); ++i) {
+                if (c.inputs[i].kind == FieldSpec::Kind::Text) values.setText(i, "J. Smith");
+                else if (run > 0) values.setNumber(i, drawValue(c.inputs[i], random));
+            }
+            const cli::Outcome outcome = c.run(values);
+            if (outcome.refusal) continue;
+            ++accepted;
+            for (const ShownSection& s : inResultOrder(outcome.working, c.results)) {
+                const std::string& caption = s.caption;
+                EXPECT_FALSE(caption.empty() || caption.ends_with(':') || caption.ends_with(" R") ||
+                             caption.ends_with(' ') || caption.find("  ") != std::string::npos)
+                    << c.name << " " << s.key << ": \"" << caption << "\"";
+                EXPECT_EQ(std::count(caption.begin(), caption.end(), '('), std::count(caption.begin(), caption.end(), ')'))
+                    << c.name << " " << s.key << ": \"" << caption << "\"";
+                for (const WorkingStep& step : s.steps) {
+                    if (s.flag) {
+                        EXPECT_EQ(step.kind, StepKind::Flag) << c.name << " " << s.key << ": " << step.step;
+                    }
+                    if (step.step.find("reach the cap") != std::string::npos) {
+                        EXPECT_GT(step.value, 0) << c.name << " " << s.key << ": " << step.step;
+                    }
+                }
+            }
+        }
+        EXPECT_GE(accepted, 10) << c.name;
+    }
+}

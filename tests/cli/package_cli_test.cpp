@@ -200,7 +200,8 @@ TEST_F(PackageCli, RefusalsNameTheirKey) {
          "must be text"},
         {"forward-annual", R"({"other_expense_2":1,"other_expenses":[{},{"amount":2}]})", "other_expense_2",
          "\"other_expense_2\" is given twice"},
-        {"grossup-monthly", R"({"principal_members":3})", "principal_members", "must be between 0 and 2"},
+        {"grossup-monthly", R"({"principal_members":3})", "principal_members",
+         "\"principal_members\": Only a maximum of 2 are allowed i.e. Principal member & first beneficiary"},
         {"grossup-monthly", R"({"ra_directive":"yes"})", "ra_directive", "must be one of \"n\", \"y\""},
         {"forward-monthly", R"({"amount":10.001})", "amount", "at most 2 decimal places"},
         {"grossup-monthly", R"({"amount":5000,"travel_allowance":3000,"other_fringe_benefits":1000,)"

@@ -400,10 +400,10 @@ TEST(TravelWorking, TheDeemedClaimReadsAsTheRuleGoes) {
     const auto business = working.of(travelkey::BusinessDistance);
     EXPECT_EQ(std::vector(business.begin(), business.end()),
               (std::vector<WorkingStep>{
-                  {"Total distance 25 000 km less the deemed private distance 18 000 km", 7000}}));
+                  {"Total distance 25 000 km less the deemed private distance 18 000 km", 7000, StepKind::Rate}}));
     const auto claim = working.of(travelkey::DeductionClaim);
     EXPECT_EQ(std::vector(claim.begin(), claim.end()), (std::vector<WorkingStep>{
-                                                           {"Business distance (above), km", 7000},
+                                                           {"Business distance (above), km", 7000, StepKind::Rate},
                                                            {"× 299.5 cents a km ÷ 100", 20965},
                                                            {"At most the allowance received, R 15 000.00", 15000},
                                                        }));

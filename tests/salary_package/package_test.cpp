@@ -117,6 +117,31 @@ TEST(PackageRules, MedicalCapAndSplit) {
     }
 }
 
+// The tax-free medical amount's working names the case that applies: a cap
+// of 0 (no members) or no contributions is no cap reached.
+TEST(PackageWorking, TheMedicalCapIsReachedOnlyWhenThereIsOne) {
+    struct Case {
+        double employer, cap;
+        const char* lastStep;
+    };
+    const Case cases[] = {
+        {2500, 2175, "The contributions reach the cap: the cap is tax-free"},
+        {2175, 2175, "The contributions reach the cap: the cap is tax-free"},
+        {2000, 2175, "Under the cap: all the contributions R 2 000.00"},
+        {0, 0, "No contributions or no cap: nothing"},
+        {1000, 0, "No contributions or no cap: nothing"},
+        {0, 570, "No contributions or no cap: nothing"},
+    };
+    for (const Case& c : cases) {
+        Working w;
+        const MedicalSplit m = medicalSplit(c.employer, c.cap, PackageDirection::Forward, Steps(&w));
+        const auto steps = w.of("tax_free_medical");
+        ASSERT_FALSE(steps.empty());
+        EXPECT_EQ(steps.back().step, c.lastStep) << c.employer << " " << c.cap;
+        EXPECT_EQ(steps.back().value, m.taxFree) << c.employer << " " << c.cap;
+    }
+}
+
 TEST(PackageRules, CarBenefitAndRaLimits) {
     EXPECT_DOUBLE_EQ(carBenefit(200000, PackagePeriod::Month), 5000);
     EXPECT_DOUBLE_EQ(carBenefit(200000, PackagePeriod::Year), 60000);

@@ -12,6 +12,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTextBrowser>
@@ -25,6 +26,7 @@
 #include "shell/icons.h"
 #include "shell/calculatorwindow.h"
 #include "shell/printpanel.h"
+#include "shell/workingpanel.h"
 #include "storage/appcontext.h"
 #include "shell/helpbrowser.h"
 #include "shell/helpprompt.h"
@@ -128,6 +130,8 @@ private slots:
     void cascadeFollowsTheKind_data();
     void cascadeFollowsTheKind();
     void calculatorFrameFollowsItsForm();
+    void workingPanelStaysInsideTheMainWindow_data();
+    void workingPanelStaysInsideTheMainWindow();
     void initialiseAllResetsThenClosesInTableOrder();
     void exitClosesEveryChildFirst();
     void helpOpensAtTheActiveWindowsTopic();
@@ -422,6 +426,63 @@ void MainWindowTest::calculatorFrameFollowsItsForm() {
     QVERIFY(sub->contentsRect().contains(form->geometry()));
     panel->hide();
     QTRY_COMPARE(sub->size(), closed);
+}
+
+void MainWindowTest::workingPanelStaysInsideTheMainWindow_data() {
+    QTest::addColumn<QString>("formName");
+    for (const WindowKind& kind : nettarWindowTable().kinds) QTest::newRow(qPrintable(kind.formName)) << kind.formName;
+}
+
+// At the main window's start-up size, and smaller, the Working panel keeps
+// the window inside the visible area: its steps wrap, and what does not fit
+// scrolls.
+void MainWindowTest::workingPanelStaysInsideTheMainWindow() {
+    QFETCH(QString, formName);
+    Session s;
+    s.start();
+    s.window->resize(1024, 740);  // the start-up size on a screen of 1280 × 1024 or more
+    auto* form = qobject_cast<CalculatorWindow*>(s.window->openWindow(formName));
+    if (!form) QSKIP("not a calculator window");
+    form->Calculate();
+    QMdiSubWindow* sub = s.subOf(form);
+    QWidget* visible = s.area()->viewport();
+    WorkingPanel* panel = form->workingPanel();
+    const auto settle = [] {
+        // The frame follows its form once the layout has settled.
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    };
+    settle();
+    const QSize closed = sub->size();
+    const auto inside = [&](const QString& when) {
+        settle();
+        const QRect area = visible->rect();
+        QVERIFY2(area.contains(sub->geometry()),
+                 qPrintable(QStringLiteral("%1: the window %2,%3 %4×%5 is not inside the visible %6×%7")
+                                .arg(when)
+                                .arg(sub->x())
+                                .arg(sub->y())
+                                .arg(sub->width())
+                                .arg(sub->height())
+                                .arg(area.width())
+                                .arg(area.height())));
+        QVERIFY2(area.contains(QRect(panel->mapTo(visible, QPoint(0, 0)), panel->size())), qPrintable(when));
+        // Every figure is in view or can be scrolled to.
+        const QSize document = panel->document()->size().toSize();
+        QVERIFY2(document.width() <= panel->viewport()->width() || panel->horizontalScrollBar()->maximum() > 0,
+                 qPrintable(when));
+        QVERIFY2(document.height() <= panel->viewport()->height() || panel->verticalScrollBar()->maximum() > 0,
+                 qPrintable(when));
+    };
+    form->findChild<QPushButton*>("cmdWorking")->click();
+    QVERIFY(panel->isVisible());
+    inside(QStringLiteral("at the start-up size"));
+    if (QTest::currentTestFailed()) return;
+
+    // Room beside the fields for a narrow panel only, and a little below them.
+    const QSize around = s.window->size() - visible->size();
+    s.window->resize(closed.width() + around.width() + panel->fontMetrics().averageCharWidth() * 16,
+                     closed.height() + around.height() + 20);
+    inside(QStringLiteral("after the main window shrank"));
 }
 
 void MainWindowTest::initialiseAllResetsThenClosesInTableOrder() {

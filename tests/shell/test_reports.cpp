@@ -120,6 +120,12 @@ private slots:
     void layoutRendersToPdfWithTheRecordsLabelsAndFigures();
     void sharedPartsCanBeReplacedForEveryReport();
     void reportWindowOpensWithTheTitleAndExports();
+    void reportTitleStaysOnOneLine_data();
+    void reportTitleStaysOnOneLine();
+    void kilometresAndDaysPrintWhole_data();
+    void kilometresAndDaysPrintWhole();
+    void documentIsNamedAfterTheReportAndItsEmployee_data();
+    void documentIsNamedAfterTheReportAndItsEmployee();
     void reportFilesAreTheOwnersOnly();
     void launchFailuresAreReported_data();
     void launchFailuresAreReported();
@@ -402,6 +408,131 @@ void ReportsTest::reportWindowOpensWithTheTitleAndExports() {
     window->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(window.isNull());
+}
+
+void ReportsTest::reportTitleStaysOnOneLine_data() {
+    QTest::addColumn<QString>("reportFile");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("titleField");
+    QTest::addColumn<QString>("title");
+    // The longest titles the program prints.
+    for (const char* title : {"Nettar Salary Package Calculation : Monthly", "ZarizerOdu Salary Package Calculation : Monthly",
+                              "ZarizerOdu Salary Package Calculation : Annual"})
+        QTest::newRow(title) << "\\Nettar.rpt" << "SalPackage" << "MonAnn" << title;
+    QTest::newRow("Monthly Check") << "\\Monthly.rpt" << "IRP5Mon" << "TypeAM" << "Monthly Check";
+}
+
+// The title is one line within the page's width, beside nothing that could
+// squeeze it.
+void ReportsTest::reportTitleStaysOnOneLine() {
+    QFETCH(QString, reportFile);
+    QFETCH(QString, table);
+    QFETCH(QString, titleField);
+    QFETCH(QString, title);
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    PrintRecord record = table == QLatin1String("IRP5Mon") ? monthlyRecord("Jan") : PrintRecord{{"TPName", std::string("Jan")}};
+    for (auto& [name, value] : record)
+        if (name == titleField.toStdString()) value = title.toStdString();
+    if (table != QLatin1String("IRP5Mon")) record.push_back({titleField.toStdString(), title.toStdString()});
+    QVERIFY(WritePrintRecord(ws_->context, nullptr, table, record));
+    const PreparedReport report = prepareReport(ws_->context, reportFile);
+    QCOMPARE(report.error, QString());
+    const QString pdf = ws_->dir.filePath(QStringLiteral("title.pdf"));
+    QCOMPARE(exportReportPdf(report.html, pdf), QString());
+
+    const test::PdfPage page = test::pdfPageWords(pdf);
+    QVERIFY2(page.width > 0, "pdftotext gave no page");
+    const QStringList words = title.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    qsizetype at = -1;
+    for (qsizetype i = 0; i + words.size() <= page.words.size() && at < 0; ++i) {
+        bool all = true;
+        for (qsizetype j = 0; j < words.size() && all; ++j) all = page.words[i + j].text == words[j];
+        if (all) at = i;
+    }
+    QVERIFY2(at >= 0, qPrintable(title + QStringLiteral(": not found on the page")));
+    const double margin = 15 / 25.4 * 72;  // the A4 page's 15 mm
+    for (qsizetype j = 0; j < words.size(); ++j) {
+        const QRectF box = page.words[at + j].box;
+        QVERIFY2(qAbs(box.top() - page.words[at].box.top()) < 1, qPrintable(words[j] + QStringLiteral(" is on a line of its own")));
+        QVERIFY2(box.right() <= page.width - margin + 1, qPrintable(words[j] + QStringLiteral(" runs past the margin")));
+    }
+}
+
+void ReportsTest::kilometresAndDaysPrintWhole_data() {
+    QTest::addColumn<QString>("reportFile");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QStringList>("rows");  // caption and figure
+    QTest::newRow("travel allowance, deemed costs")
+        << "\\caepnrk.rpt" << "traveldeduction"
+        << QStringList{"Close km reading", "45 000", "Open km reading", "20 000", "Business km \\(if kept\\)", "1 500",
+                       "Period \\(number of days\\)", "184", "Business distance", "12 345.50"};
+    QTest::newRow("travel allowance, records kept")
+        << "\\caeprk.rpt" << "traveldeduction"
+        << QStringList{"Close km reading", "45 000", "Open km reading", "20 000", "Period \\(number of days\\)", "184"};
+    QTest::newRow("car comparison") << "\\CarComp.rpt" << "CarComparison"
+                                    << QStringList{"Close km reading", "45 000", "Open km reading", "20 000",
+                                                   "Business km \\(if kept\\)", "1 500"};
+}
+
+// Readings and days are whole: no cents on them; distances keep theirs.
+void ReportsTest::kilometresAndDaysPrintWhole() {
+    QFETCH(QString, reportFile);
+    QFETCH(QString, table);
+    QFETCH(QStringList, rows);
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    const PrintRecord record =
+        table == QLatin1String("CarComparison")
+            ? PrintRecord{{"TPName", std::string("Jan")}, {"CloseKM", 45000.0}, {"OpenKM", 20000.0}, {"BussKM", 1500.0}}
+            : PrintRecord{{"TPName", std::string("Jan")}, {"mta05", 45000.0},  {"mta06", 20000.0},
+                          {"mta07", 1500.0},              {"mta14", 184.0},    {"DateStart", std::string("01/09/2008")},
+                          {"MBD", 12345.5}};
+    QVERIFY(WritePrintRecord(ws_->context, nullptr, table, record));
+    const PreparedReport report = prepareReport(ws_->context, reportFile);
+    QCOMPARE(report.error, QString());
+    const QString pdf = ws_->dir.filePath(QStringLiteral("km.pdf"));
+    QCOMPARE(exportReportPdf(report.html, pdf), QString());
+    const QString text = pdfText(pdf);
+    for (qsizetype i = 0; i + 1 < rows.size(); i += 2) {
+        const QRegularExpression line(rows[i] + QStringLiteral("\\s+") + rows[i + 1] + QStringLiteral("(\\s|$)"),
+                                      QRegularExpression::MultilineOption);
+        QVERIFY2(text.contains(line), qPrintable(line.pattern() + QStringLiteral("\nnot in:\n") + text));
+    }
+}
+
+void ReportsTest::documentIsNamedAfterTheReportAndItsEmployee_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("document");
+    QTest::addColumn<QString>("fileName");
+    QTest::newRow("an employee") << "J. Smith" << "Monthly Check - J. Smith" << "Monthly Check - J. Smith.pdf";
+    QTest::newRow("no name") << "" << "Monthly Check" << "Monthly Check.pdf";
+    QTest::newRow("a name that is no file name")
+        << "A/B: <C>" << "Monthly Check - A/B: <C>" << "Monthly Check - A_B_ _C_.pdf";
+}
+
+// The window's title is an instruction; the document is called after the
+// report and its employee: the PDF's title, the export's file name.
+void ReportsTest::documentIsNamedAfterTheReportAndItsEmployee() {
+    QFETCH(QString, name);
+    QFETCH(QString, document);
+    QFETCH(QString, fileName);
+    const QString title =
+        QStringLiteral("Monthly - To export printout click on the suitcase button or goto Help");
+    QVERIFY(WritePrintRecord(ws_->context, nullptr, QStringLiteral("IRP5Mon"), monthlyRecord("Jan")));
+    QVERIFY(LaunchReport(ws_->context, nullptr, QStringLiteral("\\Monthly.rpt"), title,
+                         ReportDestination::ReportWindow, {}, name));
+    const QList<ReportWindow*> windows = reportWindows();
+    QCOMPARE(windows.size(), 1);
+    std::unique_ptr<ReportWindow> window(windows.first());
+    QCOMPARE(window->windowTitle(), title);
+    QCOMPARE(window->documentName(), document);
+    QCOMPARE(window->suggestedFileName(), fileName);
+
+    if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty()) QSKIP("pdfinfo (poppler-utils) is not installed");
+    const QString pdf = ws_->dir.filePath(QStringLiteral("named.pdf"));
+    QCOMPARE(window->exportPdf(pdf), QString());
+    QCOMPARE(test::pdfTitle(pdf), document);
 }
 
 // An exported PDF and a print to a file hold the employee's pay, as the print

@@ -3,6 +3,7 @@
 // amounts formatted; nothing without steps; a drop-in part replaces it.
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -43,6 +44,8 @@ private slots:
     void followsTheFiguresOnAPageOfItsOwn();
     void absentWithoutSteps();
     void aDropInPartReplacesIt();
+    void aGapBeforeEachFigureAndNoAmountBroken();
+    void aStepNeverRunsIntoItsFigure();
 };
 
 void WorkingPageTest::followsTheFiguresOnAPageOfItsOwn() {
@@ -54,8 +57,8 @@ void WorkingPageTest::followsTheFiguresOnAPageOfItsOwn() {
     // and the unlisted steps last under their key.
     QVERIFY2(html.contains(QStringLiteral("Annual income &lt;b&gt;x&lt;/b&gt; &amp; more")), qPrintable(html));
     QVERIFY(!html.contains(QStringLiteral("<b>x</b>")));
-    // A figure shows the decimals it has, up to six, at least two.
-    QVERIFY(html.contains(QStringLiteral("123 456.789")));
+    // An amount to the cent, its thousands kept together.
+    QVERIFY(html.contains(QStringLiteral("123&#160;456.79")));
     QVERIFY(html.contains(QStringLiteral("Tax &amp; levy")));
     const auto uif = html.indexOf(QStringLiteral("U.I.F. employee")), tax = html.indexOf(QStringLiteral("Tax &amp; levy")),
                extra = html.indexOf(QStringLiteral(">extra<")), body = html.indexOf(QStringLiteral("</body>"));
@@ -93,8 +96,69 @@ void WorkingPageTest::aDropInPartReplacesIt() {
     const Working working = sampleWorking();
     const QString html = withWorkingPage(kReport, {&working, kResults}, layoutPartials(data.path()));
     QVERIFY2(html.contains(QStringLiteral("<p>Our own working: [U.I.F. employee: 100.00;][Tax &amp; levy: "
-                                          "123 456.789;1 234.50;][extra: 7.00;]</p></body>")),
+                                          "123&#160;456.79;1&#160;234.50;][extra: 7.00;]</p></body>")),
              qPrintable(html));
+}
+
+// On paper a step's words wrap, but never inside an amount, and a gap keeps
+// them off the figure beside them; the page's figures are rands to the cent
+// and distances with the places they have.
+void WorkingPageTest::aGapBeforeEachFigureAndNoAmountBroken() {
+    QTemporaryDir data;
+    Working working;
+    working.result("tax");
+    working.step("The deemed private distance: 18 000 km × 179 days ÷ 365, and the business distance up to 25 000 km",
+                 16131.506849315068, StepKind::Rate);
+    const QStringList amounts = {"R 20 255.00", "R 2 000.00", "R 1 519.12", "R 5 610.64", "R 1 497.36", "R 5 000.00"};
+    working.step(("Net pay: cash salary " + amounts.join(QStringLiteral(" − ")) + " and again " +
+                  amounts.join(QStringLiteral(" + ")))
+                     .toStdString(),
+                 153202.6389, StepKind::Amount);
+    const QString html = withWorkingPage(kReport, {&working, kResults}, layoutPartials(data.path()));
+    const QString pdf = data.filePath(QStringLiteral("working.pdf"));
+    QCOMPARE(exportReportPdf(html, pdf), QString());
+    const QStringList pages = pdfText(pdf).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    QVERIFY2(pages.size() >= 2, "pdftotext gave fewer than two pages (is poppler-utils installed?)");
+    const QString page = pages[1];
+
+    for (const QString figure : {"16 131.506849", "153 202.64"}) {
+        const QRegularExpression gap(QStringLiteral("\\S {2,}") + QRegularExpression::escape(figure) + QStringLiteral("$"),
+                                     QRegularExpression::MultilineOption);
+        QVERIFY2(page.contains(gap), qPrintable(figure + QStringLiteral(" without a gap before it in:\n") + page));
+    }
+    QVERIFY2(!page.contains(u"153 202.6389"), "an amount is rands to the cent");
+    for (const QString& amount : amounts)
+        QVERIFY2(page.count(amount) == 2, qPrintable(amount + QStringLiteral(" broken in:\n") + page));
+}
+
+// However a step's words wrap, its last word on the line of its figure stays
+// clear of the figure: steps whose first lines end at every place across the
+// column.
+void WorkingPageTest::aStepNeverRunsIntoItsFigure() {
+    QTemporaryDir data;
+    Working working;
+    working.result("tax");
+    std::string words;
+    for (int i = 0; i < 60; ++i) words += " a";
+    for (int k = 1; k <= 12; ++k)
+        working.step(std::string(static_cast<std::size_t>(k), 'w') + words,
+                     10 + k + 0.25);
+    const QString html = withWorkingPage(kReport, {&working, kResults}, layoutPartials(data.path()));
+    const QString pdf = data.filePath(QStringLiteral("working.pdf"));
+    QCOMPARE(exportReportPdf(html, pdf), QString());
+    const test::PdfPage page = test::pdfPageWords(pdf, 2);
+    static const QRegularExpression figure(QStringLiteral("^\\d\\d\\.25$"));
+    int figures = 0;
+    double closest = 1e9;
+    for (const test::PdfWord& value : page.words) {
+        if (!figure.match(value.text).hasMatch()) continue;
+        ++figures;
+        for (const test::PdfWord& w : page.words)
+            if (&w != &value && qAbs(w.box.top() - value.box.top()) < 1 && w.box.right() <= value.box.left())
+                closest = qMin(closest, value.box.left() - w.box.right());
+    }
+    QCOMPARE(figures, 12);
+    QVERIFY2(closest >= 12, qPrintable(QStringLiteral("a step ends %1 pt before its figure").arg(closest)));
 }
 
 QTEST_MAIN(WorkingPageTest)
