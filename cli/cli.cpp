@@ -38,7 +38,7 @@ using Kind = FieldSpec::Kind;
 const char* const kUsage =
     "Usage:\n"
     "  nettar-calc CALCULATOR [--input FILE] [--format json|jsonl|csv|text] [--data-dir DIR]\n"
-    "              [--explain] [--keep COL]... [--report DIR [--jobs N]]\n"
+    "              [--explain] [--keep COL]... [--report DIR [--overwrite] [--jobs N]]\n"
     "  nettar-calc --list [--format json]\n"
     "  nettar-calc --help | --version\n"
     "\n"
@@ -63,9 +63,13 @@ const char* const kUsage =
     "                   the results); may be given more than once. The first kept value of a\n"
     "                   record names its report and is the name printed on it\n"
     "  --report DIR     also write one PDF report per record that gave results into DIR (created\n"
-    "                   when missing), named after the first kept value made safe as a file name,\n"
-    "                   else after the record's number (\"-2\", \"-3\" ... keep equal names apart);\n"
-    "                   formats json, jsonl and csv; a progress line goes to standard error\n"
+    "                   when missing, readable by its owner only), named after the first kept value\n"
+    "                   made safe as a file name, else after the record's number (\"-2\", \"-3\" ...\n"
+    "                   keep equal names apart); formats json, jsonl and csv; a progress line goes\n"
+    "                   to standard error. A report is never written through a link or over a file\n"
+    "                   already in DIR; one that cannot be written is named and the exit status is 2\n"
+    "  --overwrite      let a report of --report replace a regular file of its name in DIR (never\n"
+    "                   a link or a folder)\n"
     "  --jobs N         draw the PDFs of --report on N threads (default 1; 0: one per core);\n"
     "                   the output stays in input order\n"
     "\n"
@@ -89,6 +93,7 @@ struct Options {
     bool explain = false;
     std::vector<std::string> keep;      // in the order given
     std::optional<std::string> report;  // the folder of the PDFs
+    bool overwrite = false;             // a report may replace a regular file of its name
     unsigned jobs = 1;
 };
 
@@ -146,6 +151,8 @@ std::optional<CallError> parseArgs(const std::vector<std::string>& args, Options
             if (auto e = takeValue()) return e;
             if (value.empty()) return CallError{"option --report needs a folder"};
             o.report = value;
+        } else if (name == "--overwrite") {
+            o.overwrite = true;
         } else if (name == "--jobs") {
             if (auto e = takeValue()) return e;
             const auto n = parseNumberStrict(value);
@@ -440,6 +447,11 @@ std::optional<std::string> firstKept(const Kept& kept) {
     return keptText(kept.front().second);
 }
 
+// Arrays and objects inside one another: a record needs three levels (the
+// record, its other expenses, a row of them); a kept value may need a few
+// more. Deeper text is refused before it is held in memory.
+constexpr int kMaxNesting = 64;
+
 class Session {
 public:
     Session(const Calculator& calc, const Options& o, std::ostream& err)
@@ -464,6 +476,10 @@ public:
     }
 
     bool printing() const { return options_.report.has_value(); }
+
+    // Reads the settings store now (throwing CallFailure when it cannot be
+    // used), for a caller that must know before it writes anything.
+    void readSettingsStore() { store_.record(); }
 
     Refusal unknownKey(std::string_view key) const {
         return {"Unknown key " + inQuotes(key) + "; " + calc_.name + " takes: " + keyList(calc_), std::string(key)};
@@ -508,6 +524,10 @@ public:
     Outcome evaluateText(const std::string& text, Kept& kept) {
         kept.clear();
         ParsedRecord parsed = parseRecord(text);
+        if (parsed.tooDeep)
+            return refused(Refusal{"The record nests arrays and objects more than " + std::to_string(kMaxNesting) +
+                                       " deep; no record needs more than a few levels",
+                                   std::nullopt});
         if (!parsed.duplicate && !parsed.overflow && parsed.value.is_object())
             for (const std::string& k : options_.keep)
                 if (parsed.value.contains(k)) kept.emplace_back(k, parsed.value[k]);
@@ -537,6 +557,7 @@ private:
         json value;
         std::optional<std::pair<std::string, std::string>> duplicate;  // top-level key, the key given twice
         std::optional<std::pair<std::string, bool>> overflow;          // top-level key, negative
+        bool tooDeep = false;  // arrays and objects nested beyond kMaxNesting
     };
 
     // The parser keeps the last of a repeated key and reports a number beyond
@@ -546,13 +567,18 @@ private:
         struct Duplicate {
             std::string inner;
         };
+        struct TooDeep {};
         ParsedRecord out;
         std::vector<std::unordered_set<std::string>> seen;  // the keys of each open object
         std::string topKey;
         bool record = false;  // the text is an object, so its keys are input keys
         const auto follow = [&](int depth, json::parse_event_t event, json& parsed) {
             switch (event) {
+            case json::parse_event_t::array_start:
+                if (depth >= kMaxNesting) throw TooDeep{};
+                break;
             case json::parse_event_t::object_start:
+                if (depth >= kMaxNesting) throw TooDeep{};
                 if (depth == 0) record = true;
                 seen.emplace_back();
                 break;
@@ -573,6 +599,8 @@ private:
             out.value = json::parse(text, follow);
         } catch (const Duplicate& d) {
             out.duplicate.emplace(topKey, d.inner);
+        } catch (const TooDeep&) {
+            out.tooDeep = true;
         } catch (const json::out_of_range& e) {
             constexpr int NumberOverflow = 406;
             if (e.id != NumberOverflow || !record || seen.empty() || topKey.empty()) throw;
@@ -763,7 +791,13 @@ std::filesystem::path pathFromUtf8(const std::string& s) {
 
 // All of the input, or nullopt (with `error`) when the file cannot be read.
 std::optional<std::string> readAll(std::istream& in, std::string& error, const std::string& name) {
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string text;
+    try {
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure&) {
+        // a file buffer's failed read
+        in.setstate(std::ios::badbit);
+    }
     if (in.bad()) {
         error = "cannot read " + name;
         return std::nullopt;
@@ -819,31 +853,77 @@ bool blankJsonlLine(std::string& line) {
     return line.find_first_not_of(" \t") == std::string::npos;
 }
 
-int runJsonl(Session& s, std::istream& in, std::ostream& out, ReportBatch* batch) {
+// Far above any record (a salary package with long descriptions and kept
+// columns is a few kilobytes), so that one line cannot take all the memory.
+constexpr std::size_t kMaxJsonlLine = std::size_t(1) << 20;
+
+enum class LineRead { Line, TooLong, End };
+
+// The next line of `in` without its newline, at most kMaxJsonlLine bytes: the
+// rest of a longer line is read past and dropped. A read that fails ends the
+// input with badbit set on `in`.
+LineRead nextJsonlLine(std::istream& in, std::string& line) {
+    line.clear();
+    std::streambuf* buffer = in.rdbuf();
+    bool tooLong = false, any = false;
+    try {
+        for (;;) {
+            const int c = buffer->sbumpc();
+            if (c == std::char_traits<char>::eof()) {
+                in.setstate(std::ios::eofbit);
+                if (!any) return LineRead::End;
+                return tooLong ? LineRead::TooLong : LineRead::Line;
+            }
+            any = true;
+            if (c == '\n') return tooLong ? LineRead::TooLong : LineRead::Line;
+            if (line.size() < kMaxJsonlLine) line.push_back(static_cast<char>(c));
+            else tooLong = true;
+        }
+    } catch (const std::ios_base::failure&) {
+        // A file buffer reports a failed read by throwing; the stream's own
+        // readers would set badbit, and so does this one.
+        in.setstate(std::ios::badbit);
+        return LineRead::End;
+    }
+}
+
+int runJsonl(Session& s, std::istream& in, std::ostream& out, std::ostream& err, ReportBatch* batch) {
     bool refused = false;
     std::string line, result;
     std::size_t row = 0;
     Kept kept;
-    while (std::getline(in, line)) {
+    for (LineRead read; (read = nextJsonlLine(in, line)) != LineRead::End;) {
         ++row;
         result.clear();
-        // A blank line gives a blank line, so output line n still answers input line n.
-        if (blankJsonlLine(line)) {
+        Outcome o;
+        if (read == LineRead::TooLong) {
+            o.refusal = Refusal{"The line is longer than " + std::to_string(kMaxJsonlLine) +
+                                    " bytes, far longer than any record; it is not read",
+                                std::nullopt};
+            kept.clear();
+        } else if (blankJsonlLine(line)) {
+            // A blank line gives a blank line, so output line n still answers input line n.
             out << '\n';
             continue;
-        }
-        Outcome o;
-        try {
-            o = s.evaluateText(line, kept);
-        } catch (const json::exception& e) {
-            o.refusal = Refusal{"The line cannot be read as JSON: " + parseMessage(e), std::nullopt};
-            kept.clear();
+        } else {
+            try {
+                o = s.evaluateText(line, kept);
+            } catch (const json::exception& e) {
+                o.refusal = Refusal{"The line cannot be read as JSON: " + parseMessage(e), std::nullopt};
+                kept.clear();
+            }
         }
         refused = refused || o.refusal.has_value();
         appendResultsJson(result, s.calculator(), o, kept, s.options().explain);
         result.push_back('\n');
         out << result;
         report(batch, row, firstKept(kept), o);
+    }
+    if (in.bad()) {
+        out.flush();  // the lines answered so far stay answered
+        err << "nettar-calc: cannot read the input after line " << row << '\n';
+        if (batch) batch->finish();
+        return ExitCannotRun;
     }
     if (batch && !batch->finish()) return ExitCannotRun;
     return refused ? ExitRefused : ExitOk;
@@ -898,6 +978,25 @@ int runCsv(Session& s, std::istream& in, std::ostream& out, std::ostream& err,
     const bool explain = s.options().explain;
     ReportBatch* batch = nullptr;
     if (startBatch && !(batch = startBatch(rows.size() - 1))) return ExitCannotRun;
+
+    // A row that leaves a settings key out needs the store: read it before
+    // the header row is written, so a store that cannot be used leaves no
+    // output behind.
+    const auto leavesSettingOut = [&](const CsvRow& row) {
+        for (std::size_t i = c.inputs.size(); i < names.size(); ++i) {
+            const auto col = std::find(column.begin(), column.end(), static_cast<int>(i));
+            if (col == column.end()) return true;
+            const std::string& cell = row[static_cast<std::size_t>(col - column.begin())];
+            if (cell.find_first_not_of(" \t") == std::string::npos) return true;
+        }
+        return false;
+    };
+    if (!headerProblem)
+        for (std::size_t n = 1; n < rows.size(); ++n)
+            if (rows[n].size() == header.size() && leavesSettingOut(rows[n])) {
+                s.readSettingsStore();
+                break;
+            }
 
     std::string line;
     std::vector<std::string_view> cells;
@@ -1032,7 +1131,7 @@ int runCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
     std::unique_ptr<ReportBatch> batch;
     const std::function<ReportBatch*(std::size_t)> startBatch = [&](std::size_t records) -> ReportBatch* {
         batch = std::make_unique<ReportBatch>(
-            *calc, ReportBatch::Settings{o.dataDir, *o.report, o.explain, o.jobs, records}, err);
+            *calc, ReportBatch::Settings{o.dataDir, *o.report, o.explain, o.overwrite, o.jobs, records}, err);
         if (auto problem = batch->open()) {
             err << "nettar-calc: " << *problem << '\n';
             batch.reset();
@@ -1048,7 +1147,7 @@ int runCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
         }
         case Format::Text: return runJson(session, *source, out, err, true, nullptr);
         case Format::Jsonl: {
-            if (!o.report) return runJsonl(session, *source, out, nullptr);
+            if (!o.report) return runJsonl(session, *source, out, err, nullptr);
             // Read whole, so the progress line can give the number of records.
             std::string error;
             const auto text = readAll(*source, error, "the input");
@@ -1063,7 +1162,7 @@ int runCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
             ReportBatch* b = startBatch(records);
             if (!b) return ExitCannotRun;
             std::istringstream again(*text);
-            return runJsonl(session, again, out, b);
+            return runJsonl(session, again, out, err, b);
         }
         case Format::Csv: return runCsv(session, *source, out, err, o.report ? startBatch : nullptr);
         }

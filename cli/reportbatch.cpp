@@ -9,7 +9,6 @@
 #include <condition_variable>
 #include <cstring>
 #include <deque>
-#include <filesystem>
 #include <map>
 #include <mutex>
 #include <ostream>
@@ -20,6 +19,8 @@
 
 #include "engine/numbers.h"
 #include "shell/reportlayout.h"
+#include "storage/privatefile.h"
+#include "storage/reportfile.h"
 
 namespace nettar::cli {
 
@@ -49,12 +50,10 @@ public:
     ~Impl() { stopWorkers(); }
 
     std::optional<std::string> open() {
-        const std::filesystem::path folder(std::u8string(settings_.folder.begin(), settings_.folder.end()));
-        std::error_code ec;
-        std::filesystem::create_directories(folder, ec);
-        if (ec || !std::filesystem::is_directory(folder, ec))
-            return "cannot create the report folder '" + settings_.folder + "'" + (ec ? ": " + ec.message() : "");
-        folder_ = QDir(QString::fromStdString(settings_.folder));
+        const QString folder = QString::fromStdString(settings_.folder);
+        if (const QString problem = createPrivateFolder(folder); !problem.isEmpty())
+            return "cannot create the report folder '" + settings_.folder + "': " + problem.toStdString();
+        folder_ = QDir(folder);
         for (unsigned i = 1; settings_.jobs > 1 && i <= settings_.jobs; ++i) workers_.emplace_back([this] { work(); });
         return std::nullopt;
     }
@@ -150,10 +149,19 @@ private:
     }
 
     void draw(const Job& job) {
-        const QString error = exportReportPdf(job.html, job.path, job.title);
-        if (!error.isEmpty()) failed(job.row, error.simplified().toStdString());
-        else ++written_;
+        QByteArray pdf;
+        const ReportFileResult written =
+            reportPdf(job.html, job.title, &pdf)
+                ? writeReportFile(job.path, pdf, settings_.overwrite ? ReplaceFile::RegularFile : ReplaceFile::Never)
+                : ReportFileResult{ReportFileResult::Status::Failed, QStringLiteral("the pages could not be drawn")};
         ++done_;
+        if (written.ok()) {
+            ++written_;
+            return;
+        }
+        std::string message = QDir::toNativeSeparators(job.path).toStdString() + ": " + written.reason.toStdString();
+        if (written.status == ReportFileResult::Status::Exists) message += " (--overwrite replaces it)";
+        failed(job.row, std::move(message));
     }
 
     void failed(std::size_t row, std::string message) {

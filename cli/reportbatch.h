@@ -26,6 +26,7 @@ public:
         std::string dataDir;  // where layout overrides are looked for
         std::string folder;   // where the PDFs go; created when missing
         bool explain = false; // add the working page
+        bool overwrite = false;  // replace a regular file of a report's name
         unsigned jobs = 1;    // threads drawing PDFs; 1: the calling thread
         std::size_t total = 0;  // records in the batch, for the progress line; 0: unknown
     };

@@ -1,6 +1,7 @@
 #include "reportlayout.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -10,7 +11,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 
@@ -24,7 +24,7 @@
 #include <kainjow/mustache.hpp>
 
 #include "engine/numbers.h"
-#include "storage/privatefile.h"
+#include "storage/reportfile.h"
 
 namespace nettar {
 
@@ -242,6 +242,27 @@ FilledReport fillLayout(const QString& layoutHtml, const PrintRecord& record, co
     return ReportTemplate(layoutHtml, partials).fill(record);
 }
 
+// Whether a name shows nothing at all: only blanks, zero-width and other
+// format characters, marks with nothing to sit on, fillers that draw nothing.
+static bool onlyInvisible(const std::string& name) {
+    const QString text = QString::fromUtf8(name);
+    for (const char32_t c : text.toUcs4()) {
+        switch (QChar::category(c)) {
+        case QChar::Other_Format:
+        case QChar::Other_Control:
+        case QChar::Separator_Space:
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph:
+        case QChar::Mark_NonSpacing:
+        case QChar::Mark_Enclosing: continue;
+        default: break;
+        }
+        if (c == 0x115F || c == 0x1160 || c == 0x3164 || c == 0xFFA0 || c == 0x2800) continue;  // fillers, blank braille
+        return false;
+    }
+    return true;
+}
+
 std::string safeFileName(std::string_view value) {
     std::string s;
     for (std::size_t i = 0; i < value.size(); ++i) {
@@ -253,8 +274,27 @@ std::string safeFileName(std::string_view value) {
             ++i;
             continue;
         }
+        // The bidirectional controls would show a name reversed in part
+        // ("\u202Egnp.exe.pdf" shows as "...exe.png"): U+061C, U+200E, U+200F,
+        // U+202A to U+202E and U+2066 to U+2069.
+        if (i + 1 < value.size()) {
+            const auto c1 = static_cast<unsigned char>(value[i + 1]);
+            if (c == 0xD8 && c1 == 0x9C) {
+                ++i;
+                continue;
+            }
+            if (c == 0xE2 && i + 2 < value.size()) {
+                const auto c2 = static_cast<unsigned char>(value[i + 2]);
+                if ((c1 == 0x80 && (c2 == 0x8E || c2 == 0x8F || (c2 >= 0xAA && c2 <= 0xAE))) ||
+                    (c1 == 0x81 && c2 >= 0xA6 && c2 <= 0xA9)) {
+                    i += 2;
+                    continue;
+                }
+            }
+        }
         s.push_back(std::strchr("/\\<>:\"|?*", c) ? '_' : static_cast<char>(c));
     }
+    if (onlyInvisible(s)) return {};
     for (auto dots = s.find(".."); dots != std::string::npos; dots = s.find("..")) s.erase(dots, 1);
     trimBlanksAndDots(s);
     if (s.size() > kMaxNameBytes) {
@@ -355,27 +395,28 @@ bool renderReport(const QString& html, QPagedPaintDevice* device) {
     return painter.end();
 }
 
+bool reportPdf(const QString& html, const QString& title, QByteArray* pdf) {
+    pdf->clear();
+    QBuffer buffer(pdf);
+    if (!buffer.open(QIODevice::WriteOnly)) return false;
+    QPdfWriter writer(&buffer);
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
+                                     QPageLayout::Millimeter));
+    writer.setTitle(title);
+    writer.setCreator(QStringLiteral("Nettar 2009"));
+    return renderReport(html, &writer);
+}
+
 QString exportReportPdf(const QString& html, const QString& path, const QString& title) {
     const auto failed = [&](const QString& reason) {
         return tr("The report could not be exported to\n%1:\n%2.").arg(QDir::toNativeSeparators(path), reason);
     };
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return failed(file.errorString());
-    restrictToOwner(file);  // a payslip in a PDF is as private as the print database
-    bool painted = false;
-    {
-        QPdfWriter writer(&file);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                         QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
-        writer.setTitle(title);
-        writer.setCreator(QStringLiteral("Nettar 2009"));
-        painted = renderReport(html, &writer);
-    }
-    if (!painted) {
-        file.cancelWriting();
-        return failed(tr("the pages could not be drawn"));
-    }
-    if (!file.commit()) return failed(file.errorString());
+    QByteArray pdf;
+    if (!reportPdf(html, title, &pdf)) return failed(tr("the pages could not be drawn"));
+    // The save dialog has asked before a file is replaced; a link or a
+    // folder of that name is still never written through.
+    const ReportFileResult written = writeReportFile(path, pdf, ReplaceFile::RegularFile);
+    if (!written.ok()) return failed(written.reason);
     return {};
 }
 

@@ -18,6 +18,7 @@
 // "<b>" prints as typed.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -109,9 +110,10 @@ QString reportTitle(const QString& html);
 // "Monthly - J. Smith"; the title alone without a name.
 QString reportDocumentTitle(const QString& html, const QString& name);
 // `value` made safe as a file name (without ".pdf"): no path separators, no
-// "..", no control characters, none of the characters or device names
-// Windows reserves, no blanks or dots at either end, at most 80 bytes of
-// UTF-8. Empty when nothing is left.
+// "..", no control or bidirectional control characters, none of the
+// characters or device names Windows reserves, no blanks or dots at either
+// end, at most 80 bytes of UTF-8. Empty when nothing is left, or nothing
+// that shows (blanks, zero-width and format characters only).
 std::string safeFileName(std::string_view value);
 // The file an export of a report called `documentTitle` suggests:
 // "Monthly - J. Smith.pdf", "Report.pdf" when nothing of it is left.
@@ -129,8 +131,13 @@ QString htmlKeepingFiguresWhole(const QString& text);
 // own document, so threads may paint on devices of their own at the same time.
 bool renderReport(const QString& html, QPagedPaintDevice* device);
 
-// Writes the report as an A4 PDF. The file is replaced only once the new one
-// is complete, so a failed export leaves an earlier file whole. Empty on
+// The report drawn as an A4 PDF in memory, titled `title`; false when the
+// pages could not be drawn.
+bool reportPdf(const QString& html, const QString& title, QByteArray* pdf);
+
+// Writes the report as an A4 PDF (see writeReportFile): the file appears, or
+// replaces an earlier regular file, only once the new one is complete, so a
+// failed export leaves an earlier file whole; a link is never followed. Empty on
 // success, else a message naming the file and what failed.
 QString exportReportPdf(const QString& html, const QString& path, const QString& title = {});
 

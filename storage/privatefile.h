@@ -17,4 +17,9 @@ bool restrictToOwner(QFileDevice& file);
 // writer that opens it by name afterwards and keeps its permissions.
 bool createPrivateFile(const QString& path);
 
+// Creates the folder `path` and any missing folder above it, each readable by
+// its owner only on Unix; a folder already there is left as it is. Empty when
+// `path` is a folder afterwards, else why not.
+QString createPrivateFolder(const QString& path);
+
 }  // namespace nettar

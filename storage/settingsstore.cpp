@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -10,6 +11,13 @@
 
 #include <cmath>
 #include <vector>
+
+#ifndef Q_OS_WIN
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#endif
 
 #include "engine/numbers.h"
 #include "storage/sqlconnection.h"
@@ -64,6 +72,40 @@ QString range(const FieldSpec& field) {
         .arg(QString::fromStdString(formatShortest(field.minimum)), QString::fromStdString(formatShortest(field.maximum)));
 }
 
+// Whether a store is there. Only a file that truly does not exist means "no
+// store yet": one that cannot be reached (a folder without search
+// permission), a link to nothing or something that is not a file (a FIFO,
+// which would also block a reader) is a store that cannot be read.
+struct StorePresence {
+    enum State { There, Missing, Unusable } state = There;
+    QString reason;
+};
+
+StorePresence presence(const QString& path) {
+#ifdef Q_OS_WIN
+    const QFileInfo info(path);
+    if (info.isSymLink() && !info.exists()) return {StorePresence::Unusable, tr("it is a link to a file that does not exist")};
+    return {QFileInfo::exists(path) ? StorePresence::There : StorePresence::Missing, {}};
+#else
+    const QByteArray name = QFile::encodeName(path);
+    struct stat entry {};
+    if (::lstat(name.constData(), &entry) != 0) {
+        if (errno == ENOENT) return {StorePresence::Missing, {}};
+        return {StorePresence::Unusable, tr("it cannot be reached: %1").arg(QString::fromLocal8Bit(std::strerror(errno)))};
+    }
+    struct stat target {};
+    if (::stat(name.constData(), &target) != 0) {
+        if (S_ISLNK(entry.st_mode) && errno == ENOENT)
+            return {StorePresence::Unusable, tr("it is a link to a file that does not exist")};
+        return {StorePresence::Unusable, tr("it cannot be reached: %1").arg(QString::fromLocal8Bit(std::strerror(errno)))};
+    }
+    // A folder is named as such by the connection.
+    if (!S_ISREG(target.st_mode) && !S_ISDIR(target.st_mode))
+        return {StorePresence::Unusable, tr("it is not a regular file")};
+    return {StorePresence::There, {}};
+#endif
+}
+
 }  // namespace
 
 SettingsStore::LoadResult SettingsStore::load(SetupFields which) const {
@@ -82,10 +124,15 @@ SettingsStore::LoadResult SettingsStore::load(SetupFields which) const {
 }
 
 SettingsStore::LoadResult SettingsStore::read(SetupFields which) const {
-    if (!QFileInfo::exists(path_)) {
-        LoadResult result;
-        result.status = LoadResult::Status::NoStore;
+    LoadResult result;
+    switch (const StorePresence there = presence(path_); there.state) {
+    case StorePresence::Missing: result.status = LoadResult::Status::NoStore; return result;
+    case StorePresence::Unusable:
+        result.status = LoadResult::Status::Failed;
+        result.problem = loadFailed(path_, there.reason);
+        result.error = result.problem + tr("\nThe default rates are used.");
         return result;
+    case StorePresence::There: break;
     }
     return readRecord(which, Mode::ReadOnly);
 }
@@ -103,6 +150,8 @@ SettingsStore::LoadResult SettingsStore::readRecord(SetupFields which, Mode mode
     QSqlQuery q(c.db());
     if (!q.exec(QStringLiteral("SELECT * FROM Setup ORDER BY rowid LIMIT 1")) || !q.next()) {
         const QSqlError readError = q.lastError();
+        // Held past the wait once already: asking the schema would wait again.
+        if (isBusyError(readError)) return fail(describeSqlError(readError));
         QSqlError schemaError;
         const bool exists = tableExists(c.db(), kTable, &schemaError);
         // A damaged file is reported and left alone, never rebuilt.

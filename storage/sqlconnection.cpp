@@ -217,6 +217,11 @@ bool isDamagedFileError(const QSqlError& error) {
     return code == Corrupt || code == NotADatabase;
 }
 
+bool isBusyError(const QSqlError& error) {
+    const int code = primaryCode(error);
+    return code == Busy || code == Locked;
+}
+
 namespace {
 
 // What the user is told of a primary SQLite result code.

@@ -85,4 +85,7 @@ CreateResult createDatabaseFile(const QString& path, const std::function<bool(QS
 // True for the errors that mean the file is not a usable database at all.
 bool isDamagedFileError(const QSqlError& error);
 
+// True when another program held the file past the busy timeout.
+bool isBusyError(const QSqlError& error);
+
 }  // namespace nettar

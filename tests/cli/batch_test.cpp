@@ -163,6 +163,16 @@ TEST(ReportBatch, KeptValuesBecomeSafeFileNames) {
         {"too long", std::string(200, 'x'), std::string(80, 'x')},
         {"too long, cut between characters", std::string(79, 'x') + "\xc3\xa9" + "yyy", std::string(79, 'x')},
         {"letters beyond ASCII", "Zo\xc3\xab", "Zo\xc3\xab"},
+        // A right-to-left override shows "\u202Egnp.exe" as "exe.png".
+        {"a right-to-left override", "\xe2\x80\xae" "gnp.exe", "gnp.exe"},
+        {"every bidirectional control",
+         "a\xd8\x9c" "b\xe2\x80\x8e" "c\xe2\x80\x8f" "d\xe2\x80\xaa" "e\xe2\x80\xab" "f\xe2\x80\xac" "g\xe2\x80\xad"
+         "h\xe2\x81\xa6" "i\xe2\x81\xa7" "j\xe2\x81\xa8" "k\xe2\x81\xa9" "l",
+         "abcdefghijkl"},
+        {"neighbours of the controls stay", "\xe2\x80\x94" "x\xe2\x81\xb0", "\xe2\x80\x94" "x\xe2\x81\xb0"},
+        {"only zero-width characters", "\xe2\x80\x8b\xe2\x80\x8c\xe2\x80\x8d\xe2\x81\xa0\xef\xbb\xbf", "7"},
+        {"only wide blanks and a filler", "\xe3\x80\x80\xc2\xa0\xe3\x85\xa4\xe2\x80\x83", "7"},
+        {"a name with a zero-width joiner", "Ann\xe2\x80\x8d" "a", "Ann\xe2\x80\x8d" "a"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(nettar::cli::safeFileName(c.value, 7), c.expected) << c.what << ": " << c.value;
