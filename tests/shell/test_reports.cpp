@@ -127,6 +127,7 @@ private slots:
     void documentIsNamedAfterTheReportAndItsEmployee_data();
     void documentIsNamedAfterTheReportAndItsEmployee();
     void reportFilesAreTheOwnersOnly();
+    void exportNeverWritesThroughALink();
     void launchFailuresAreReported_data();
     void launchFailuresAreReported();
 
@@ -557,6 +558,42 @@ void ReportsTest::reportFilesAreTheOwnersOnly() {
         QVERIFY2(QFileInfo(file).size() > 0, qPrintable(file));
         QVERIFY2((QFile::permissions(file) & others) == QFile::Permissions(), qPrintable(file));
     }
+#endif
+}
+
+// The save dialog asks before a file is replaced, so an export replaces a
+// regular file; a link of that name (planted in a shared folder) is never
+// written through, to another file or to a new one outside the folder.
+void ReportsTest::exportNeverWritesThroughALink() {
+#ifdef Q_OS_WIN
+    QSKIP("links need privileges on Windows");
+#else
+    QVERIFY(WritePrintRecord(ws_->context, nullptr, QStringLiteral("IRP5Mon"), monthlyRecord("Jan")));
+    const PreparedReport report = prepareReport(ws_->context, QStringLiteral("\\Monthly.rpt"));
+    QCOMPARE(report.error, QString());
+    const QDir dir(ws_->dir.path());
+    QFile victim(dir.filePath(QStringLiteral("victim.txt")));
+    QVERIFY(victim.open(QIODevice::WriteOnly) && victim.write("another user's file") > 0);
+    victim.close();
+    const QString linked = dir.filePath(QStringLiteral("Linked.pdf")), dangling = dir.filePath(QStringLiteral("Dangling.pdf"));
+    QVERIFY(QFile::link(victim.fileName(), linked));
+    QVERIFY(QFile::link(dir.filePath(QStringLiteral("outside.pdf")), dangling));
+    for (const QString& link : {linked, dangling}) {
+        const QString error = exportReportPdf(report.html, link);
+        QVERIFY2(error.contains(QDir::toNativeSeparators(link)), qPrintable(error));
+        QVERIFY(QFileInfo(link).isSymLink());
+    }
+    QVERIFY(victim.open(QIODevice::ReadOnly));
+    QCOMPARE(victim.readAll(), QByteArray("another user's file"));
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("outside.pdf"))));
+
+    const QString earlier = dir.filePath(QStringLiteral("Earlier.pdf"));
+    QFile file(earlier);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write("an earlier export") > 0);
+    file.close();
+    QCOMPARE(exportReportPdf(report.html, earlier), QString());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().startsWith("%PDF"));
 #endif
 }
 
