@@ -33,13 +33,6 @@ void addCaptionBehind(CalculatorWindow* w, const char* key, const char* caption)
     grid->addWidget(makeLabel(q(caption), field->parentWidget()), row, column + columns);
 }
 
-// The vehicle and housing windows share one print language, English, set
-// before every print.
-void printInEnglish(CalculatorWindow* w, AppContext& context) {
-    QObject::connect(w->printPanel(), &PrintPanel::printRequested, w,
-                     [&context] { context.state.PrintLanguage = PrintEnglish; });
-}
-
 // The two boxes of choice `key` take the window's own control names.
 void nameBoxes(CalculatorWindow* w, const char* key, const char* first, const char* second) {
     const Calculation& c = w->calculation();
@@ -138,10 +131,8 @@ CalculatorWindow* newBenefitWindow(AppContext& context, QWidget* parent, const c
 }
 
 // The end of both windows' load, once their own wiring is in place: the
-// English-only print, the focus on the first field at each activation, and
-// Calculate once.
-CalculatorWindow* loaded(CalculatorWindow* w, AppContext& context, const char* firstField) {
-    printInEnglish(w, context);
+// focus on the first field at each activation, and Calculate once.
+CalculatorWindow* loaded(CalculatorWindow* w, const char* firstField) {
     new FocusOnActivation(w, w->numberField(firstField));
     w->Calculate();
     return w;
@@ -156,7 +147,7 @@ CalculatorWindow* createCompanyCarWindow(AppContext& context, QWidget* parent) {
     nameBoxes(w, "fuel_paid_by", "Check1", "Check2");
     nameBoxes(w, "maintenance_paid_by", "Check3", "Check4");
     new CompanyCarKeys(w);
-    return loaded(w, context, "car_value");
+    return loaded(w, "car_value");
 }
 
 CalculatorWindow* createCompanyHouseWindow(AppContext& context, QWidget* parent) {
@@ -167,7 +158,7 @@ CalculatorWindow* createCompanyHouseWindow(AppContext& context, QWidget* parent)
     addCaptionBehind(w, "months", "months.");
     nameBoxes(w, "furnishing", "Check1", "Check2");
     nameBoxes(w, "power_paid_by", "Check3", "Check4");
-    return loaded(w, context, "salary");
+    return loaded(w, "salary");
 }
 
 }  // namespace nettar

@@ -150,21 +150,15 @@ void enforceSinglePayment(CalculatorWindow* w) {
     guard(w->numberField("lease_payments"), w->numberField("wear_and_tear"));
 }
 
-void printInEnglish(CalculatorWindow* w, AppContext& context) {
-    QObject::connect(w->printPanel(), &PrintPanel::printRequested, w,
-                     [&context] { context.state.PrintLanguage = PrintEnglish; });
-}
-
 // ------------------------------------------------------------ travel allowance
 
 class TravelAllowanceWiring : public QObject {
 public:
-    TravelAllowanceWiring(CalculatorWindow* w, AppContext& context)
+    explicit TravelAllowanceWiring(CalculatorWindow* w)
         : QObject(w), w_(w), options_(w, "Accurate record kept"), note_(addIfKeptNote(w)) {
         ok_ = w->findChild<QPushButton*>(QStringLiteral("cmdOk"));
         linkTheDates();
         enforceSinglePayment(w);
-        printInEnglish(w, context);
         addResultPanels();
         rememberEntries();
 
@@ -366,7 +360,7 @@ void showRoundedDown(NumberField* field) {
 
 class CarComparisonWiring : public QObject {
 public:
-    CarComparisonWiring(CalculatorWindow* w, AppContext& context)
+    explicit CarComparisonWiring(CalculatorWindow* w)
         : QObject(w), w_(w), options_(w, "Accurate record kept (Y/N)") {
         // The include flags are the travel allowance window's check boxes;
         // this window only uses them.
@@ -374,7 +368,6 @@ public:
         w->input("include_maintenance")->hide();
         addIfKeptNote(w);
         enforceSinglePayment(w);
-        printInEnglish(w, context);
         addResultPanel();
         w->installEventFilter(this);
     }
@@ -441,7 +434,7 @@ template <class Wiring>
 CalculatorWindow* newVehicleWindow(AppContext& context, QWidget* parent, const WindowSpec& window,
                                    std::unique_ptr<Calculation> calculation) {
     auto* w = new CalculatorWindow(context, window, std::move(calculation), parent);
-    new Wiring(w, context);
+    new Wiring(w);
     w->Calculate();
     return w;
 }

@@ -73,7 +73,7 @@ private:
     std::array<TravelCar, Count> cars_{};
 };
 
-// What a routine reads besides the car: the selected slot (CurrentCar) and
+// What a routine reads besides the car: the selected slot and
 // the travel allowance window's "Include Fuel Costs" and "Include
 // Maintenance Costs" check boxes.
 struct TravelOptions {
@@ -83,7 +83,7 @@ struct TravelOptions {
 };
 
 struct TravelOutcome {
-    // The copy of the slot the routine worked on (WorkingCar): for slot 3 its
+    // The copy of the slot the routine worked on: for slot 3 its
     // period is 365 days; RecordsKept is not copied and stays 0. Callers read
     // its AllowanceReceived.
     TravelCar workingCar;

@@ -120,8 +120,8 @@ void PrintPanel::startPrint(ReportDestination destination) {
         else
             run = false;
         break;
-    case Variant::SalaryPackage: break;
-    case Variant::VehicleHousing: context_.state.PrintLanguage = 0; break;
+    case Variant::SalaryPackage:
+    case Variant::VehicleHousing: break;
     }
     if (run && procedure_) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
