@@ -16,13 +16,12 @@
 #include "benefits/periodofuse.h"
 #include "shell/calculatorwindow.h"
 #include "shell/fields.h"
+#include "shell/qtext.h"
 #include "storage/appcontext.h"
 
 namespace nettar {
 
 namespace {
-
-QString q(const char* s) { return QString::fromUtf8(s); }
 
 // A caption behind field `key` ("months", "p.a."), in the column beside it.
 void addCaptionBehind(CalculatorWindow* w, const char* key, const char* caption) {

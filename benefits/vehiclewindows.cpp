@@ -21,14 +21,12 @@
 #include "shell/calculatorwindow.h"
 #include "shell/fields.h"
 #include "shell/messages.h"
+#include "shell/qtext.h"
 #include "storage/appcontext.h"
 
 namespace nettar {
 
 namespace {
-
-QString q(const char* s) { return QString::fromUtf8(s); }
-QString q(const std::string& s) { return QString::fromStdString(s); }
 
 double stored(const CalculatorWindow* w, std::string_view key) {
     return w->calculation().number(w->calculation().inputIndex(key));

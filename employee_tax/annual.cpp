@@ -49,7 +49,6 @@ AnnualResult AnnualCalc(const AnnualInput& in, const Steps& steps) {
     };
     const double rebate = rebateForAge(in.age, steps);
     const double limit = siteLimitForAge(in.age, steps);
-    auto floor0 = [](double x) { return x < 0 ? 0.0 : x; };
     auto salaryLessDeductions = [&] {
         return steps(in.remuneration - medical - in.pension - in.retirementAnnuity, [&] {
             return "Salary " + rands(in.remuneration) + " − medical " + rands(medical) + " − pension " + rands(in.pension) +

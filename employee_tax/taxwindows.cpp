@@ -6,12 +6,11 @@
 #include "employee_tax/weekly.h"
 #include "shell/calculatorwindow.h"
 #include "shell/fields.h"
+#include "shell/qtext.h"
 
 namespace nettar {
 
 namespace {
-
-QString q(const std::string& s) { return QString::fromStdString(s); }
 
 Message dateMessage(const std::string& text) { return {q(IncorrectDateTitle), q(text), Message::Icon::Stop}; }
 

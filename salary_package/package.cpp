@@ -2,14 +2,13 @@
 
 #include <string>
 
+#include "engine/numbers.h"
 #include "engine/scale.h"
 #include "engine/taxyear.h"
 
 namespace nettar {
 
 namespace {
-
-double floor0(double x) { return x < 0 ? 0.0 : x; }
 
 // "a month" or "for the year", for the figures of the period.
 const char* periodWords(PackagePeriod period) { return period == PackagePeriod::Month ? "a month" : "for the year"; }
