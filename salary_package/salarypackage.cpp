@@ -5,6 +5,7 @@
 
 #include "engine/numbers.h"
 #include "engine/scale.h"
+#include "engine/taxyear.h"
 #include "salary_package/grossupsearch.h"
 
 namespace nettar {
@@ -312,7 +313,7 @@ std::string SalaryPackage::raExplanationA() const {
     const PackagePeriod period = info().period;
     const double pension = annual(period, result.figures.employeePension);
     const double limitA = annual(period, result.figures.raLimitA);
-    return "ie: R 3 500 - R" + formatNumber(pension, 2) + (3500 - pension >= 0 ? " = R" : " = - R") +
+    return "ie: R 3 500 - R" + formatNumber(pension, 2) + (RaLimitA - pension >= 0 ? " = R" : " = - R") +
            formatNumber(std::fabs(limitA), 2);
 }
 
