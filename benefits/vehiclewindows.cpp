@@ -195,11 +195,7 @@ private:
     void linkTheDates() {
         DateField* start = w_->dateField("start_date");
         DateField* end = w_->dateField("end_date");
-        const auto message = [](const std::string& text) {
-            return Message{q(IncorrectDateTitle), q(text), Message::Icon::Stop};
-        };
-        start->setRangeMessage([message] { return message(startDateRangeMessage()); });
-        end->setRangeMessage([message, start] { return message(endDateRangeMessage(start->text().toStdString())); });
+        setTaxYearDateMessages(start, end);
         linkDates(start, end);
     }
 

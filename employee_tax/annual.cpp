@@ -159,12 +159,9 @@ AnnualResult AnnualCalc(const AnnualInput& in, const Steps& steps) {
 }
 
 std::optional<CheckFailure> AnnualModel::calculate() {
-    if (input.startDate < TaxYearStart || input.startDate > TaxYearEnd)
-        return CheckFailure{IncorrectDateTitle, startDateRangeMessage(), "start_date"};
     // The end field's minimum is the start date (date linking), so an end
     // before the start gets the end field's message, which quotes the start.
-    if (input.endDate < input.startDate || input.endDate > TaxYearEnd)
-        return CheckFailure{IncorrectDateTitle, endDateRangeMessage(input.startDate), "end_date"};
+    if (auto refused = checkTaxYearDates(input.startDate, input.endDate, input.startDate)) return refused;
     result = AnnualCalc(input, Steps(&working));
     input.medicalAid = result.medicalAid;
     return std::nullopt;
