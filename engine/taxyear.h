@@ -24,7 +24,7 @@ inline constexpr int MonthlyDefaultEnd = 39538;  // 31/03/2008
 inline constexpr const char* TaxYearStartText = "01/03/2008";
 inline constexpr const char* TaxYearEndText = "28/02/2009";
 
-// ------------------------------------------------------- income tax scale
+// ------------------------------------------------------ the tables' rows
 
 // A bracket above the lowest: on income above `lower` and up to and including
 // `upper`, `base` plus `rate` percent of the income above `lower`.
@@ -34,6 +34,17 @@ struct ScaleBracket {
     double base;
     double rate;  // percent
 };
+
+// One row of the deemed-cost table: the band of vehicle values above the
+// previous row's upTo and not above its own.
+struct DeemedCostBand {
+    double upTo;
+    double fixedCost;         // rands a year
+    double fuelPerKm;         // rands per km
+    double maintenancePerKm;  // rands per km
+};
+
+// ------------------------------------------------------- income tax scale
 
 // The lowest bracket: `LowestBracketRate` percent of an income up to and
 // including `LowestBracketTop` (and of a negative one).
@@ -74,20 +85,8 @@ inline constexpr double DeemedPrivateKmAYear = 18000;
 inline constexpr double MaxBusinessKmAYear = 14000;
 inline constexpr double FullRateKmAYear = 32000;
 
-// The cents a km at which the employer's fuel and maintenance of an allowance
-// car count without readings.
-inline constexpr double FuelCentsPerKmWithoutReadings = 120;
-inline constexpr double MaintenanceCentsPerKmWithoutReadings = 85;
-
-// One row of the deemed-cost table: the band of vehicle values above the
-// previous row's upTo and not above its own.
-struct DeemedCostBand {
-    double upTo;
-    double fixedCost;         // rands a year
-    double fuelPerKm;         // rands per km
-    double maintenancePerKm;  // rands per km
-};
-
+// The deemed-cost table: the band of a vehicle value is the first row whose
+// upTo it does not exceed.
 inline constexpr std::array<DeemedCostBand, 10> DeemedCostTable{{
     {40000, 14672, 0.586, 0.217},
     {80000, 29106, 0.586, 0.217},
@@ -100,6 +99,11 @@ inline constexpr std::array<DeemedCostBand, 10> DeemedCostTable{{
     {360000, 106367, 0.946, 0.562},
     {400000, 116012, 1.103, 0.752},
 }};
+
+// The cents a km at which the employer's fuel and maintenance of an allowance
+// car count without readings.
+inline constexpr double FuelCentsPerKmWithoutReadings = 120;
+inline constexpr double MaintenanceCentsPerKmWithoutReadings = 85;
 
 // ------------------------------------------------------------- company car
 

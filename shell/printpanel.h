@@ -1,7 +1,7 @@
 // The print panel of a calculator window: a name box, the language choice of
 // the employee-tax windows, and the three commands "P&rint directly to
 // printer", "&View/Export report" and "&Cancel". The window supplies its
-// print procedure; the panel sets PrintDestination, runs it under the
+// print procedure; the panel runs it with the chosen destination under the
 // hourglass and hides itself.
 #pragma once
 
