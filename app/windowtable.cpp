@@ -1,6 +1,5 @@
 #include "windowtable.h"
 
-#include "app/placeholderform.h"
 #include "benefits/housingwindows.h"
 #include "benefits/vehiclewindows.h"
 #include "employee_tax/taxwindows.h"

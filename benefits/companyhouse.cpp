@@ -2,6 +2,7 @@
 
 #include "benefits/periodofuse.h"
 #include "engine/numbers.h"
+#include "engine/taxyear.h"
 
 namespace nettar {
 
@@ -37,35 +38,29 @@ constexpr ReportInfo kReport{"CompHouse", "\\comphosE.rpt",
 }  // namespace
 
 CompanyHouseResult companyHouseCalc(const CompanyHouseInput& in, Steps steps) {
-    // The salary above the threshold is valued at the base rate, at the
-    // large-house rate for a house of more than 3 rooms that is furnished or
-    // whose power the employer pays, and at the highest rate when both.
-    constexpr double SalaryThreshold = 20000;
-    constexpr double BaseRate = 0.15;
-    constexpr double LargeHouseRate = 0.17;
-    constexpr double FurnishedWithPowerRate = 0.18;
-    constexpr double RoomsBeforeLargeHouse = 3;
     const bool furnished = in.furnishing == Furnished;
     const bool power = in.powerPaidBy == PowerByEmployer;
     CompanyHouseResult r;
     steps.result("rate");
-    r.rate = steps.as(StepKind::Rate)(BaseRate, [&] { return percentOf(BaseRate) + " of the salary above " + rands(SalaryThreshold); });
-    if (in.numberOfRooms > RoomsBeforeLargeHouse && (furnished || power)) {
-        r.rate = steps.as(StepKind::Rate)(LargeHouseRate, [&] {
-            return percentOf(LargeHouseRate) + ": " + figure(in.numberOfRooms, 0) + " rooms (more than 3), " +
+    r.rate = steps.as(StepKind::Rate)(HouseBaseRate, [&] {
+        return percentOf(HouseBaseRate) + " of the salary above " + rands(HouseSalaryThreshold);
+    });
+    if (in.numberOfRooms > HouseRoomsBeforeLarge && (furnished || power)) {
+        r.rate = steps.as(StepKind::Rate)(HouseLargeRate, [&] {
+            return percentOf(HouseLargeRate) + ": " + figure(in.numberOfRooms, 0) + " rooms (more than 3), " +
                    (furnished ? "furnished" : "power paid by the employer");
         });
     }
     if (furnished && power) {
-        r.rate = steps.as(StepKind::Rate)(FurnishedWithPowerRate, [&] {
-            return percentOf(FurnishedWithPowerRate) + ": furnished, power paid by the employer";
+        r.rate = steps.as(StepKind::Rate)(HouseFurnishedWithPowerRate, [&] {
+            return percentOf(HouseFurnishedWithPowerRate) + ": furnished, power paid by the employer";
         });
     }
 
     steps.result("taxable_amount");
     steps.as(StepKind::Rate)(r.rate, "Rate (above)");
-    const double above = steps(in.salary - SalaryThreshold, [&] {
-        return "Salary " + rands(in.salary) + " less " + rands(SalaryThreshold);
+    const double above = steps(in.salary - HouseSalaryThreshold, [&] {
+        return "Salary " + rands(in.salary) + " less " + rands(HouseSalaryThreshold);
     });
     const double value = steps(above * r.rate, [&] { return "× " + percentOf(r.rate); });
     const double forPeriod = steps(value * (in.monthsOccupied / 12), [&] {

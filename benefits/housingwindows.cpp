@@ -16,13 +16,12 @@
 #include "benefits/periodofuse.h"
 #include "shell/calculatorwindow.h"
 #include "shell/fields.h"
+#include "shell/qtext.h"
 #include "storage/appcontext.h"
 
 namespace nettar {
 
 namespace {
-
-QString q(const char* s) { return QString::fromUtf8(s); }
 
 // A caption behind field `key` ("months", "p.a."), in the column beside it.
 void addCaptionBehind(CalculatorWindow* w, const char* key, const char* caption) {
@@ -31,13 +30,6 @@ void addCaptionBehind(CalculatorWindow* w, const char* key, const char* caption)
     int row = 0, column = 0, rows = 0, columns = 0;
     grid->getItemPosition(grid->indexOf(field), &row, &column, &rows, &columns);
     grid->addWidget(makeLabel(q(caption), field->parentWidget()), row, column + columns);
-}
-
-// The vehicle and housing windows share one print language, English, set
-// before every print.
-void printInEnglish(CalculatorWindow* w, AppContext& context) {
-    QObject::connect(w->printPanel(), &PrintPanel::printRequested, w,
-                     [&context] { context.state.PrintLanguage = PrintEnglish; });
 }
 
 // The two boxes of choice `key` take the window's own control names.
@@ -138,10 +130,8 @@ CalculatorWindow* newBenefitWindow(AppContext& context, QWidget* parent, const c
 }
 
 // The end of both windows' load, once their own wiring is in place: the
-// English-only print, the focus on the first field at each activation, and
-// Calculate once.
-CalculatorWindow* loaded(CalculatorWindow* w, AppContext& context, const char* firstField) {
-    printInEnglish(w, context);
+// focus on the first field at each activation, and Calculate once.
+CalculatorWindow* loaded(CalculatorWindow* w, const char* firstField) {
     new FocusOnActivation(w, w->numberField(firstField));
     w->Calculate();
     return w;
@@ -156,7 +146,7 @@ CalculatorWindow* createCompanyCarWindow(AppContext& context, QWidget* parent) {
     nameBoxes(w, "fuel_paid_by", "Check1", "Check2");
     nameBoxes(w, "maintenance_paid_by", "Check3", "Check4");
     new CompanyCarKeys(w);
-    return loaded(w, context, "car_value");
+    return loaded(w, "car_value");
 }
 
 CalculatorWindow* createCompanyHouseWindow(AppContext& context, QWidget* parent) {
@@ -167,7 +157,7 @@ CalculatorWindow* createCompanyHouseWindow(AppContext& context, QWidget* parent)
     addCaptionBehind(w, "months", "months.");
     nameBoxes(w, "furnishing", "Check1", "Check2");
     nameBoxes(w, "power_paid_by", "Check3", "Check4");
-    return loaded(w, context, "salary");
+    return loaded(w, "salary");
 }
 
 }  // namespace nettar

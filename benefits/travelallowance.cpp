@@ -93,12 +93,9 @@ constinit const ModelTable<TravelAllowanceModel> TravelAllowanceModel::table{kFi
 
 std::optional<CheckFailure> TravelAllowanceModel::calculate() {
     if (auto refused = checkSinglePayment(input, "wear_and_tear")) return refused;
-    if (input.startDate < TaxYearStart || input.startDate > TaxYearEnd)
-        return CheckFailure{IncorrectDateTitle, startDateRangeMessage(), "start_date"};
     // The end field's minimum is the start date, so an end before the start
     // gets the message that quotes the start.
-    if (input.endDate < input.startDate || input.endDate > TaxYearEnd)
-        return CheckFailure{IncorrectDateTitle, endDateRangeMessage(input.startDate), "end_date"};
+    if (auto refused = checkTaxYearDates(input.startDate, input.endDate, input.startDate)) return refused;
 
     const Steps steps(&working);
     steps.result("period_days");

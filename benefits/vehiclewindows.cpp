@@ -21,14 +21,12 @@
 #include "shell/calculatorwindow.h"
 #include "shell/fields.h"
 #include "shell/messages.h"
+#include "shell/qtext.h"
 #include "storage/appcontext.h"
 
 namespace nettar {
 
 namespace {
-
-QString q(const char* s) { return QString::fromUtf8(s); }
-QString q(const std::string& s) { return QString::fromStdString(s); }
 
 double stored(const CalculatorWindow* w, std::string_view key) {
     return w->calculation().number(w->calculation().inputIndex(key));
@@ -150,21 +148,15 @@ void enforceSinglePayment(CalculatorWindow* w) {
     guard(w->numberField("lease_payments"), w->numberField("wear_and_tear"));
 }
 
-void printInEnglish(CalculatorWindow* w, AppContext& context) {
-    QObject::connect(w->printPanel(), &PrintPanel::printRequested, w,
-                     [&context] { context.state.PrintLanguage = PrintEnglish; });
-}
-
 // ------------------------------------------------------------ travel allowance
 
 class TravelAllowanceWiring : public QObject {
 public:
-    TravelAllowanceWiring(CalculatorWindow* w, AppContext& context)
+    explicit TravelAllowanceWiring(CalculatorWindow* w)
         : QObject(w), w_(w), options_(w, "Accurate record kept"), note_(addIfKeptNote(w)) {
         ok_ = w->findChild<QPushButton*>(QStringLiteral("cmdOk"));
         linkTheDates();
         enforceSinglePayment(w);
-        printInEnglish(w, context);
         addResultPanels();
         rememberEntries();
 
@@ -203,11 +195,7 @@ private:
     void linkTheDates() {
         DateField* start = w_->dateField("start_date");
         DateField* end = w_->dateField("end_date");
-        const auto message = [](const std::string& text) {
-            return Message{q(IncorrectDateTitle), q(text), Message::Icon::Stop};
-        };
-        start->setRangeMessage([message] { return message(startDateRangeMessage()); });
-        end->setRangeMessage([message, start] { return message(endDateRangeMessage(start->text().toStdString())); });
+        setTaxYearDateMessages(start, end);
         linkDates(start, end);
     }
 
@@ -366,7 +354,7 @@ void showRoundedDown(NumberField* field) {
 
 class CarComparisonWiring : public QObject {
 public:
-    CarComparisonWiring(CalculatorWindow* w, AppContext& context)
+    explicit CarComparisonWiring(CalculatorWindow* w)
         : QObject(w), w_(w), options_(w, "Accurate record kept (Y/N)") {
         // The include flags are the travel allowance window's check boxes;
         // this window only uses them.
@@ -374,7 +362,6 @@ public:
         w->input("include_maintenance")->hide();
         addIfKeptNote(w);
         enforceSinglePayment(w);
-        printInEnglish(w, context);
         addResultPanel();
         w->installEventFilter(this);
     }
@@ -441,7 +428,7 @@ template <class Wiring>
 CalculatorWindow* newVehicleWindow(AppContext& context, QWidget* parent, const WindowSpec& window,
                                    std::unique_ptr<Calculation> calculation) {
     auto* w = new CalculatorWindow(context, window, std::move(calculation), parent);
-    new Wiring(w, context);
+    new Wiring(w);
     w->Calculate();
     return w;
 }

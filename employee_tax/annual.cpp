@@ -49,7 +49,6 @@ AnnualResult AnnualCalc(const AnnualInput& in, const Steps& steps) {
     };
     const double rebate = rebateForAge(in.age, steps);
     const double limit = siteLimitForAge(in.age, steps);
-    auto floor0 = [](double x) { return x < 0 ? 0.0 : x; };
     auto salaryLessDeductions = [&] {
         return steps(in.remuneration - medical - in.pension - in.retirementAnnuity, [&] {
             return "Salary " + rands(in.remuneration) + " − medical " + rands(medical) + " − pension " + rands(in.pension) +
@@ -160,12 +159,9 @@ AnnualResult AnnualCalc(const AnnualInput& in, const Steps& steps) {
 }
 
 std::optional<CheckFailure> AnnualModel::calculate() {
-    if (input.startDate < TaxYearStart || input.startDate > TaxYearEnd)
-        return CheckFailure{IncorrectDateTitle, startDateRangeMessage(), "start_date"};
     // The end field's minimum is the start date (date linking), so an end
     // before the start gets the end field's message, which quotes the start.
-    if (input.endDate < input.startDate || input.endDate > TaxYearEnd)
-        return CheckFailure{IncorrectDateTitle, endDateRangeMessage(input.startDate), "end_date"};
+    if (auto refused = checkTaxYearDates(input.startDate, input.endDate, input.startDate)) return refused;
     result = AnnualCalc(input, Steps(&working));
     input.medicalAid = result.medicalAid;
     return std::nullopt;

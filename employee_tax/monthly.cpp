@@ -85,12 +85,9 @@ MonthlyResult MonthlyCalc(const MonthlyInput& in, const Steps& steps) {
 }
 
 std::optional<CheckFailure> MonthlyModel::calculate() {
-    // The date fields keep both dates inside the tax year; input from outside
-    // the window gets the fields' own messages.
-    if (input.startDate < TaxYearStart || input.startDate > TaxYearEnd)
-        return CheckFailure{IncorrectDateTitle, startDateRangeMessage(), "start_date"};
-    if (input.endDate < TaxYearStart || input.endDate > TaxYearEnd)
-        return CheckFailure{IncorrectDateTitle, endDateRangeMessage(input.startDate), "end_date"};
+    // The date fields are not linked here: the end may be any day of the
+    // year until the same-month check below.
+    if (auto refused = checkTaxYearDates(input.startDate, input.endDate, TaxYearStart)) return refused;
     // Every month occurs once in the tax year, so comparing months suffices.
     const CivilDate start = civilDate(input.startDate), end = civilDate(input.endDate);
     if (start.month != end.month) return CheckFailure{IncorrectDateTitle, SameMonthMessage, "end_date"};

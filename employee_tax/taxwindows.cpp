@@ -11,17 +11,8 @@ namespace nettar {
 
 namespace {
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
-
-Message dateMessage(const std::string& text) { return {q(IncorrectDateTitle), q(text), Message::Icon::Stop}; }
-
-// The range messages of the start and end date fields; the end date's quotes
-// the start date as its field shows it.
 void setDateMessages(CalculatorWindow* w) {
-    DateField* start = w->dateField("start_date");
-    w->dateField("start_date")->setRangeMessage([] { return dateMessage(startDateRangeMessage()); });
-    w->dateField("end_date")->setRangeMessage(
-        [start] { return dateMessage(endDateRangeMessage(start->text().toStdString())); });
+    setTaxYearDateMessages(w->dateField("start_date"), w->dateField("end_date"));
 }
 
 template <class Model>

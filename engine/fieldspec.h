@@ -5,6 +5,7 @@
 // two programs cannot drift apart on a range, a start value or a member.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/dates.h"
@@ -131,5 +132,17 @@ inline std::string endDateRangeMessage(const std::string& startDateText) {
            TaxYearEndText;
 }
 inline std::string endDateRangeMessage(int startDate) { return endDateRangeMessage(formatDate(startDate)); }
+
+// The first check of every dated calculation: the start inside the tax year,
+// the end from `earliestEnd` to the year's end. Each refusal carries its date
+// field's own range message, so input from outside the window (nettar-calc,
+// a stored state) is refused as the field would refuse it.
+inline std::optional<CheckFailure> checkTaxYearDates(int startDate, int endDate, int earliestEnd) {
+    if (startDate < TaxYearStart || startDate > TaxYearEnd)
+        return CheckFailure{IncorrectDateTitle, startDateRangeMessage(), "start_date"};
+    if (endDate < earliestEnd || endDate > TaxYearEnd)
+        return CheckFailure{IncorrectDateTitle, endDateRangeMessage(startDate), "end_date"};
+    return std::nullopt;
+}
 
 }  // namespace nettar

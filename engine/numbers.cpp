@@ -135,4 +135,10 @@ std::string formatShortest(double x) {
     return std::string(buf, end);
 }
 
+std::string formatShortestFixed(double x) {
+    char buf[400];  // room for the largest double's 309 integer digits
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed);
+    return ec == std::errc() ? std::string(buf, end) : formatShortest(x);
+}
+
 }  // namespace nettar

@@ -23,6 +23,9 @@ std::optional<double> parseNumberStrict(std::string_view text);
 // Int(x): the next lower whole number (towards minus infinity).
 double intFloor(double x);
 
+// x, or 0 where x is below 0: the rules' "not below R 0".
+inline double floor0(double x) { return x < 0 ? 0.0 : x; }
+
 // Rounds x to `decimals` places; an exact half goes to the even digit.
 // "Exact half" is judged on the binary value, so 0.125 -> 0.12 but 2.675
 // (stored as 2.67499999...) -> 2.67.
@@ -40,5 +43,10 @@ double shownValue(double x, int decimals = 2);
 
 // Shortest text that reads back to the same double ("1110", "1928.6290322580646").
 std::string formatShortest(double x);
+
+// The same digits without grouping and never with an exponent, as the
+// general number format of the printed words shows an amount: "150000",
+// "150000.5", never "1.5e+05".
+std::string formatShortestFixed(double x);
 
 }  // namespace nettar

@@ -7,21 +7,7 @@
 namespace nettar {
 
 namespace {
-struct Bracket {
-    double lower;  // income above
-    double upper;  // up to and including
-    double base;
-    double rate;   // percent
-};
-constexpr Bracket kBrackets[] = {
-    {122000.0, 195000.0, 21960.0, 25.0},
-    {195000.0, 270000.0, 40210.0, 30.0},
-    {270000.0, 380000.0, 62710.0, 35.0},
-    {380000.0, 490000.0, 101210.0, 38.0},
-};
-constexpr Bracket kTop{490000.0, 0.0, 143010.0, 40.0};
-
-double bracketTax(double t, const Bracket& b, const Steps& steps) {
+double bracketTax(double t, const ScaleBracket& b, const Steps& steps) {
     return steps(b.base + (t - b.lower) * b.rate / 100.0, [&] {
         return "Tax by the scale on " + rands(t) + ": " + rands(b.base) + " + " + percent(b.rate) +
                " of the income above " + rands(b.lower);
@@ -30,11 +16,11 @@ double bracketTax(double t, const Bracket& b, const Steps& steps) {
 }  // namespace
 
 double scaleTax(double t, const Steps& steps) {
-    if (t <= 122000.0)
-        return steps(t * 18.0 / 100.0, [&] { return "Tax by the scale on " + rands(t) + ": 18 % of it"; });
-    for (const Bracket& b : kBrackets)
+    if (t <= LowestBracketTop)
+        return steps(t * LowestBracketRate / 100.0, [&] { return "Tax by the scale on " + rands(t) + ": 18 % of it"; });
+    for (const ScaleBracket& b : ScaleBrackets)
         if (t <= b.upper) return bracketTax(t, b, steps);
-    return bracketTax(t, kTop, steps);
+    return bracketTax(t, TopBracket, steps);
 }
 
 double netTax(double taxableIncome, const Steps& steps) {
@@ -50,7 +36,7 @@ double rebateForAge(int age, const Steps& steps) {
 }
 
 double siteLimitForAge(int age, const Steps& steps) {
-    return steps(isSenior(age) ? 0.0 : 2520.0, [&] {
+    return steps(isSenior(age) ? 0.0 : SiteLimit, [&] {
         return isSenior(age) ? "SITE limit at age " + std::to_string(age) + ": none is SITE from 65"
                              : "SITE limit at age " + std::to_string(age);
     });

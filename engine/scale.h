@@ -3,6 +3,7 @@
 // its step where `steps` keeps them.
 #pragma once
 
+#include "engine/taxyear.h"
 #include "engine/working.h"
 
 namespace nettar {
@@ -22,6 +23,6 @@ double rebateForAge(int age, const Steps& steps = {});
 // Ceiling of the SITE part of the annual tax: 2 520 under 65, 0 from 65.
 double siteLimitForAge(int age, const Steps& steps = {});
 
-inline bool isSenior(int age) { return age >= 65; }
+inline bool isSenior(int age) { return age >= SeniorAge; }
 
 }  // namespace nettar

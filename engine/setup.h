@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/fieldspec.h"
+#include "engine/taxyear.h"
 
 namespace nettar {
 
@@ -23,7 +24,7 @@ struct SetupRecord {
     double SkillLevy = 1;         // percent
     double ProvCont = 0;          // employee provident, percent
     double EmployerProvCont = 0;  // employer provident, percent
-    double UIFLimit = 12478;      // rands a month
+    double UIFLimit = UifMonthlyCeiling;  // rands a month
     bool operator==(const SetupRecord&) const = default;
 };
 

@@ -1,7 +1,5 @@
 #include "sharedstate.h"
 
-#include "scale.h"
-
 namespace nettar {
 
 void SharedState::InitialiseAll() {
@@ -10,22 +8,8 @@ void SharedState::InitialiseAll() {
     ComparisonRecord = ComparisonRecordT{};
     CarDescription.clear();
     CarRecords.reset();
-    CurrentCar = 0;
-    WorkingCar = TravelCar{};
-    TravelResults = nettar::TravelResults{};
     IncludeFuel = 1;
     IncludeMaintenance = 1;
-    ScaleTax = 0;
-    NetTax = 0;
-}
-
-void SharedState::CalcScaleTax() { ScaleTax = scaleTax(TaxableIncome); }
-
-void SharedState::CalcNetTax() {
-    ScaleTax = 0;
-    NetTax = 0;
-    CalcScaleTax();
-    NetTax = netTax(TaxableIncome);
 }
 
 }  // namespace nettar

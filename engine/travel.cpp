@@ -11,9 +11,6 @@ namespace nettar {
 namespace {
 
 constexpr double YearDays = 365;
-constexpr double DeemedPrivateKmAYear = 18000;
-constexpr double MaxBusinessKmAYear = 14000;
-constexpr double FullRateKmAYear = 32000;  // private plus the most business km
 
 namespace key = travelkey;
 
@@ -321,9 +318,10 @@ TravelOutcome travelActualCalc(const TravelCar& slotCar, const TravelOptions& op
             centsPerKm = steps.of(centsKey)(
                 cents, [&] { return std::string(What) + " included, valued without readings"; });
         };
-        cost(options.includeFuel, CarFuelRate, "Fuel", "fuel", key::FuelCentsPerKm, 120, r.FuelCentsPerKm);
+        cost(options.includeFuel, CarFuelRate, "Fuel", "fuel", key::FuelCentsPerKm,
+             FuelCentsPerKmWithoutReadings, r.FuelCentsPerKm);
         cost(options.includeMaintenance, CarMaintenanceRate, "Maintenance", "maintenance", key::MaintenanceCentsPerKm,
-             85, r.MaintenanceCentsPerKm);
+             MaintenanceCentsPerKmWithoutReadings, r.MaintenanceCentsPerKm);
     } else {
         steps.untouched(key::FuelCentsPerKm)(r.FuelCentsPerKm, LeftWithRecords);
         steps.untouched(key::MaintenanceCentsPerKm)(r.MaintenanceCentsPerKm, LeftWithRecords);

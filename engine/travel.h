@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "taxyear.h"
 #include "working.h"
 
 namespace nettar {
@@ -73,7 +74,7 @@ private:
     std::array<TravelCar, Count> cars_{};
 };
 
-// What a routine reads besides the car: the selected slot (CurrentCar) and
+// What a routine reads besides the car: the selected slot and
 // the travel allowance window's "Include Fuel Costs" and "Include
 // Maintenance Costs" check boxes.
 struct TravelOptions {
@@ -83,7 +84,7 @@ struct TravelOptions {
 };
 
 struct TravelOutcome {
-    // The copy of the slot the routine worked on (WorkingCar): for slot 3 its
+    // The copy of the slot the routine worked on: for slot 3 its
     // period is 365 days; RecordsKept is not copied and stays 0. Callers read
     // its AllowanceReceived.
     TravelCar workingCar;
@@ -159,28 +160,6 @@ struct TravelDistances {
 // private rest above 32 000 km and the part-year business distance are
 // rounded down to hundredths.
 TravelDistances splitTravelDistance(const TravelCar& workingCar, const TravelSteps& steps = {});
-
-// One row of the deemed-cost table: the band of vehicle values above the
-// previous row's upTo and not above its own.
-struct DeemedCostBand {
-    double upTo;
-    double fixedCost;         // rands a year
-    double fuelPerKm;         // rands per km
-    double maintenancePerKm;  // rands per km
-};
-
-inline constexpr std::array<DeemedCostBand, 10> DeemedCostTable{{
-    {40000, 14672, 0.586, 0.217},
-    {80000, 29106, 0.586, 0.217},
-    {120000, 39928, 0.625, 0.242},
-    {160000, 50749, 0.686, 0.280},
-    {200000, 63424, 0.688, 0.411},
-    {240000, 76041, 0.815, 0.464},
-    {280000, 86211, 0.815, 0.464},
-    {320000, 96260, 0.857, 0.494},
-    {360000, 106367, 0.946, 0.562},
-    {400000, 116012, 1.103, 0.752},
-}};
 
 // The band of a vehicle value; the first band has no lower bound and a value
 // above the last band's upTo takes the last band.

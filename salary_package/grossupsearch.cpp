@@ -56,20 +56,20 @@ public:
         // moves (down, by the pension's share of each rand); without them only
         // C does (up, by 15 % of each rand).
         if (t.raDirective == RaDirectiveNo) {
-            const double limitA = month ? 3500.0 / 12 : 3500.0;
-            const double limitB = month ? 1750.0 / 12 : 1750.0;
+            const double limitA = month ? RaLimitA / 12 : RaLimitA;
+            const double limitB = month ? RaLimitB / 12 : RaLimitB;
             const double nrfiRest =
                 t.carBenefit + t.medical.forLimitC + t.travelAllowance + t.otherFringeBenefits + t.otherExpenses;
             const double g = t.raEntered;
             if (hasFundContributions(s)) {
                 const double share = s.PensionCont / 100;
                 if (share > 0) {
-                    add((limitA - std::max(limitB, 0.15 * nrfiRest)) / share, share);
+                    add((limitA - std::max(limitB, RaLimitCRate * nrfiRest)) / share, share);
                     add((limitA - g) / share, share);
                 }
             } else {
-                add(std::max(limitA, limitB) / 0.15 - nrfiRest, 0.15);
-                add(g / 0.15 - nrfiRest, 0.15);
+                add(std::max(limitA, limitB) / RaLimitCRate - nrfiRest, RaLimitCRate);
+                add(g / RaLimitCRate - nrfiRest, RaLimitCRate);
             }
         }
 

@@ -2,14 +2,13 @@
 
 #include <string>
 
+#include "engine/numbers.h"
 #include "engine/scale.h"
 #include "engine/taxyear.h"
 
 namespace nettar {
 
 namespace {
-
-double floor0(double x) { return x < 0 ? 0.0 : x; }
 
 // "a month" or "for the year", for the figures of the period.
 const char* periodWords(PackagePeriod period) { return period == PackagePeriod::Month ? "a month" : "for the year"; }
@@ -20,19 +19,19 @@ void raRule(const PackageTerms& t, double nrfi, PackageFigures& f, Steps steps) 
     steps.result("ra_limit_a");
     steps(f.employeePension, "Pension deducted");
     if (month)
-        f.raLimitA = steps((3500 - 12 * f.employeePension) / 12, [&] {
+        f.raLimitA = steps((RaLimitA - 12 * f.employeePension) / 12, [&] {
             return "(R 3 500 − 12 × pension " + rands(f.employeePension) + ") ÷ 12";
         });
     else
-        f.raLimitA = steps(3500 - f.employeePension,
+        f.raLimitA = steps(RaLimitA - f.employeePension,
                            [&] { return "R 3 500 − pension " + rands(f.employeePension); });
 
     steps.result("ra_limit_c");
     f.nrfi = steps(nrfi, "Non-retirement funding income");
-    f.raLimitC = steps(0.15 * nrfi, [&] { return "15 % of " + rands(nrfi); });
+    f.raLimitC = steps(RaLimitCRate * nrfi, [&] { return "15 % of " + rands(nrfi); });
 
     steps.result("ra_used");
-    const double limitB = month ? steps(1750.0 / 12, "Limit B: R 1 750 ÷ 12") : steps(1750, "Limit B: R 1 750");
+    const double limitB = month ? steps(RaLimitB / 12, "Limit B: R 1 750 ÷ 12") : steps(RaLimitB, "Limit B: R 1 750");
     double maximum = f.raLimitA;
     if (limitB > maximum) maximum = limitB;
     if (f.raLimitC > maximum) maximum = f.raLimitC;
@@ -165,7 +164,7 @@ double carBenefit(double carValue, PackagePeriod period, Steps steps) {
 
 double medicalCap(std::int16_t principalMembers, std::int16_t additionalBeneficiaries, PackagePeriod period,
                   Steps steps) {
-    const double month = steps(570.0 * principalMembers + 345.0 * additionalBeneficiaries, [&] {
+    const double month = steps(MedicalCapPrincipal * principalMembers + MedicalCapAdditional * additionalBeneficiaries, [&] {
         return "Medical cap: R 570 × " + figure(principalMembers, 0) + " principal member(s) + R 345 × " +
                figure(additionalBeneficiaries, 0) + " additional beneficiaries, a month";
     });

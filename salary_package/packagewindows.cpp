@@ -16,14 +16,12 @@
 #include "shell/fields.h"
 #include "shell/messages.h"
 #include "shell/printpanel.h"
+#include "shell/qtext.h"
 #include "shell/setuppanel.h"
 
 namespace nettar {
 
 namespace {
-
-QString q(const char* s) { return QString::fromUtf8(s); }
-QString q(const std::string& s) { return QString::fromStdString(s); }
 
 // The cost-to-company column: the second column of the window's grid.
 constexpr int CostColumn = 3;

@@ -1,11 +1,11 @@
 #include "salarypackage.h"
 
 #include <array>
-#include <charconv>
 #include <cmath>
 
 #include "engine/numbers.h"
 #include "engine/scale.h"
+#include "engine/taxyear.h"
 #include "salary_package/grossupsearch.h"
 
 namespace nettar {
@@ -154,14 +154,6 @@ constexpr auto kPackageResults = packageResults<M, D>();
 double annual(PackagePeriod period, double x) { return period == PackagePeriod::Month ? 12 * x : x; }
 
 void add(PrintRecord& r, const char* field, PrintValue value) { r.emplace_back(field, std::move(value)); }
-
-// The general number format: no thousands separator and only the decimals
-// needed ("150000", "150000.5"), never an exponent ("2e+05").
-std::string generalNumber(double x) {
-    char buf[400];
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed);
-    return ec == std::errc() ? std::string(buf, end) : formatShortest(x);
-}
 
 }  // namespace
 
@@ -321,7 +313,7 @@ std::string SalaryPackage::raExplanationA() const {
     const PackagePeriod period = info().period;
     const double pension = annual(period, result.figures.employeePension);
     const double limitA = annual(period, result.figures.raLimitA);
-    return "ie: R 3 500 - R" + formatNumber(pension, 2) + (3500 - pension >= 0 ? " = R" : " = - R") +
+    return "ie: R 3 500 - R" + formatNumber(pension, 2) + (RaLimitA - pension >= 0 ? " = R" : " = - R") +
            formatNumber(std::fabs(limitA), 2);
 }
 
@@ -378,7 +370,7 @@ PrintRecord SalaryPackage::print() const {
     add(r, "GSal", shownValue(result.grossSalary));
     add(r, "TotCostComp", shownValue(result.totalCost));
     const double onceOff = shownValue(result.onceOff);
-    add(r, "PlusCompCar1", onceOff > 0 ? "(plus a 'once-off' cost of R " + generalNumber(onceOff) : std::string());
+    add(r, "PlusCompCar1", onceOff > 0 ? "(plus a 'once-off' cost of R " + formatShortestFixed(onceOff) : std::string());
     add(r, "PlusCompCar2", onceOff > 0 ? OnceOffAfter : "");
     return r;
 }

@@ -16,6 +16,7 @@
 
 #include "shell/fields.h"
 #include "shell/messages.h"
+#include "shell/qtext.h"
 #include "shell/setuppanel.h"
 #include "shell/workingpanel.h"
 #include "storage/appcontext.h"
@@ -23,9 +24,6 @@
 namespace nettar {
 
 namespace {
-
-QString q(const char* s) { return QString::fromUtf8(s); }
-QString q(const std::string& s) { return QString::fromStdString(s); }
 
 // The unit shown beside a field; a caption that already ends in "R" carries it.
 QString unitText(const FieldSpec& f) {

@@ -13,8 +13,10 @@
 #include <cmath>
 
 #include "engine/dates.h"
+#include "engine/fieldspec.h"
 #include "engine/numbers.h"
 #include "engine/taxyear.h"
+#include "shell/qtext.h"
 
 namespace nettar {
 
@@ -429,6 +431,14 @@ QLabel* makeLabel(const QString& caption, QWidget* parent, const QString& object
     auto* label = new QLabel(caption, parent);
     if (!objectName.isEmpty()) label->setObjectName(objectName);
     return label;
+}
+
+void setTaxYearDateMessages(DateField* start, DateField* end) {
+    const auto message = [](const std::string& text) {
+        return Message{q(IncorrectDateTitle), q(text), Message::Icon::Stop};
+    };
+    start->setRangeMessage([message] { return message(startDateRangeMessage()); });
+    end->setRangeMessage([message, start] { return message(endDateRangeMessage(start->text().toStdString())); });
 }
 
 void linkDates(DateField* start, DateField* end) {

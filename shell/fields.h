@@ -194,6 +194,11 @@ QLabel* makeLabel(const QString& caption, QWidget* parent, const QString& object
 // the start date.
 void linkDates(DateField* start, DateField* end);
 
+// The range messages ("Incorrect Date") of a pair of tax-year date fields:
+// the start's quotes the tax year's bounds, the end's the start date as its
+// field shows it at the time.
+void setTaxYearDateMessages(DateField* start, DateField* end);
+
 // Escape restores the field being edited to the value it had when it got the
 // focus; other widgets (buttons, check boxes) reset the remembered field.
 class EntryMemory : public QObject {

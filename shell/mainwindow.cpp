@@ -212,7 +212,6 @@ void MainWindow::startUp() {
         WaitCursor wait;
         context_.state.InitialiseAll();
     }
-    context_.setPaths();
 
     if (aboutPreference_.viewAbout()) {
         WaitCursor wait;

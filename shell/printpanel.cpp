@@ -15,7 +15,7 @@
 namespace nettar {
 
 PrintPanel::PrintPanel(Variant variant, AppContext& context, QWidget* parent, const QString& nameFieldName)
-    : QGroupBox(parent), variant_(variant), context_(context) {
+    : CommandPanel(parent), variant_(variant), context_(context) {
     setObjectName(variant == Variant::EmployeeTax ? QStringLiteral("fraPrint") : QStringLiteral("Frame1"));
 
     auto* grid = new QGridLayout(this);
@@ -70,16 +70,6 @@ QString PrintPanel::name() const { return name_->text(); }
 
 bool PrintPanel::includeWorking() const { return working_->isChecked(); }
 
-void PrintPanel::open(const QList<QWidget*>& buttons) {
-    for (QWidget* b : buttons) {
-        if (!b) continue;
-        b->setEnabled(false);
-        disabled_.push_back(b);
-    }
-    show();
-    raise();
-}
-
 void PrintPanel::printDirectly() {
     emit printRequested(1);
     startPrint(ReportDestination::Printer);
@@ -101,7 +91,7 @@ void PrintPanel::keyPressEvent(QKeyEvent* e) {
         e->accept();
         return;
     }
-    QGroupBox::keyPressEvent(e);
+    CommandPanel::keyPressEvent(e);
 }
 
 void PrintPanel::startPrint(ReportDestination destination) {
@@ -120,8 +110,8 @@ void PrintPanel::startPrint(ReportDestination destination) {
         else
             run = false;
         break;
-    case Variant::SalaryPackage: break;
-    case Variant::VehicleHousing: context_.state.PrintLanguage = 0; break;
+    case Variant::SalaryPackage:
+    case Variant::VehicleHousing: break;
     }
     if (run && procedure_) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -132,14 +122,6 @@ void PrintPanel::startPrint(ReportDestination destination) {
     cmdVR_->setEnabled(true);
     cmdCancel_->setEnabled(true);
     finish();
-}
-
-void PrintPanel::finish() {
-    hide();
-    for (const QPointer<QWidget>& b : disabled_)
-        if (b) b->setEnabled(true);
-    disabled_.clear();
-    emit closed();
 }
 
 }  // namespace nettar

@@ -1,16 +1,13 @@
 // The print panel of a calculator window: a name box, the language choice of
 // the employee-tax windows, and the three commands "P&rint directly to
 // printer", "&View/Export report" and "&Cancel". The window supplies its
-// print procedure; the panel sets PrintDestination, runs it under the
+// print procedure; the panel runs it with the chosen destination under the
 // hourglass and hides itself.
 #pragma once
 
-#include <QGroupBox>
-#include <QList>
-#include <QPointer>
-
 #include <functional>
 
+#include "shell/commandpanel.h"
 #include "shell/reportengine.h"
 
 class QCheckBox;
@@ -22,7 +19,7 @@ namespace nettar {
 class AppContext;
 class TextField;
 
-class PrintPanel : public QGroupBox {
+class PrintPanel : public CommandPanel {
     Q_OBJECT
 public:
     enum class Variant {
@@ -42,11 +39,6 @@ public:
     // The window's print procedure (AnnualPrint, SalPackPrint, ...), given
     // the destination the command chose.
     void setPrintProcedure(std::function<void(ReportDestination)> procedure) { procedure_ = std::move(procedure); }
-
-    // The Print button's common part: shows the panel in front of the other
-    // controls and disables `buttons` until the panel closes (the salary-package
-    // windows pass cmdOk, cmdCalculate, cmdSettings and cmdRAExpl).
-    void open(const QList<QWidget*>& buttons = {});
 
     // The text of the name box; kept while the window is open.
     QString name() const;
@@ -78,9 +70,6 @@ signals:
     // Every keystroke in the name box (the employee-tax windows keep the name).
     void nameChanged(const QString& name);
     void cancelled();
-    // The panel has been hidden (after a print or Cancel); the window may
-    // resize itself.
-    void closed();
 
 protected:
     // Escape cancels the panel, as its "&Cancel" does.
@@ -88,7 +77,6 @@ protected:
 
 private:
     void startPrint(ReportDestination destination);
-    void finish();  // hides the panel and gives the buttons back
 
     Variant variant_;
     AppContext& context_;
@@ -100,7 +88,6 @@ private:
     QPushButton* cmdPD_ = nullptr;
     QPushButton* cmdVR_ = nullptr;
     QPushButton* cmdCancel_ = nullptr;
-    QList<QPointer<QWidget>> disabled_;
     int printLanguage_ = 0;
 };
 

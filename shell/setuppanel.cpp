@@ -14,7 +14,7 @@
 namespace nettar {
 
 SetupPanel::SetupPanel(SetupFields fields, AppContext& context, QWidget* parent)
-    : QGroupBox(QStringLiteral("Setup"), parent), fields_(fields), context_(context) {
+    : CommandPanel(QStringLiteral("Setup"), parent), fields_(fields), context_(context) {
     setObjectName(QStringLiteral("Frame3"));
     auto* grid = new QGridLayout(this);
     for (const SetupField* setup : setupPanelFields(fields)) {
@@ -73,13 +73,7 @@ void SetupPanel::open(const QList<QWidget*>& buttons) {
     // The fields show the values in use in their own format, also where an
     // entry was left empty last time.
     setValues(values_);
-    show();
-    raise();
-    for (QWidget* b : buttons) {
-        if (!b) continue;
-        b->setEnabled(false);
-        disabled_.push_back(b);
-    }
+    CommandPanel::open(buttons);
     if (!rows_.isEmpty()) rows_.first().field->setFocus(Qt::OtherFocusReason);
 }
 
@@ -90,7 +84,7 @@ void SetupPanel::keyPressEvent(QKeyEvent* e) {
         confirm();
         return;
     }
-    QGroupBox::keyPressEvent(e);
+    CommandPanel::keyPressEvent(e);
 }
 
 bool SetupPanel::confirm() {
@@ -103,11 +97,7 @@ bool SetupPanel::confirm() {
                                    error + QLatin1Char('\n') +
                                        tr("The rates on the panel are used until this window is closed."),
                                    Message::Icon::Warning});
-    hide();
-    for (const QPointer<QWidget>& b : disabled_)
-        if (b) b->setEnabled(true);
-    disabled_.clear();
-    emit closed();
+    finish();
     QCoreApplication::processEvents();
     if (calculate_) calculate_();
     return error.isEmpty();

@@ -4,12 +4,11 @@
 // recalculates.
 #pragma once
 
-#include <QGroupBox>
 #include <QList>
-#include <QPointer>
 
 #include <functional>
 
+#include "shell/commandpanel.h"
 #include "storage/settingsstore.h"
 
 class QPushButton;
@@ -19,7 +18,7 @@ namespace nettar {
 class AppContext;
 class NumberField;
 
-class SetupPanel : public QGroupBox {
+class SetupPanel : public CommandPanel {
     Q_OBJECT
 public:
     SetupPanel(SetupFields fields, AppContext& context, QWidget* parent);
@@ -58,8 +57,6 @@ public slots:
 signals:
     // Any panel field changed; the window copies the fields it uses.
     void valuesChanged(const nettar::SetupRecord& values);
-    // The panel has been hidden; the window may resize itself.
-    void closed();
 
 protected:
     // Enter confirms, as "O&K" does.
@@ -76,7 +73,6 @@ private:
     QList<Row> rows_;
     QPushButton* ok_ = nullptr;
     std::function<void()> calculate_;
-    QList<QPointer<QWidget>> disabled_;
 };
 
 }  // namespace nettar

@@ -1,12 +1,11 @@
 #include "workingpanel.h"
 
+#include "shell/qtext.h"
 #include "shell/reportlayout.h"
 
 namespace nettar {
 
 namespace {
-
-QString q(const std::string& s) { return QString::fromStdString(s); }
 
 QString htmlText(const QString& text) { return htmlKeepingFiguresWhole(text); }
 

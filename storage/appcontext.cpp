@@ -43,7 +43,8 @@ void setApplicationIdentity() {
 
 AppContext::AppContext(const QString& dataDir) : dataDir_(folderOrDefault(dataDir)) {
     dataDirUsable_ = makeDataFolder(dataDir_) && QFileInfo(dataDir_).isWritable();
-    setPaths();
+    printDbPath_ = printDbPathIn(dataDir_);
+    settingsDbPath_ = settingsDbPathIn(dataDir_);
 }
 
 QString AppContext::defaultDataDir() {
@@ -58,11 +59,6 @@ QString AppContext::settingsDbPathIn(const QString& dataDir) {
 
 QString AppContext::printDbPathIn(const QString& dataDir) {
     return QDir(folderOrDefault(dataDir)).filePath(kPrintFile);
-}
-
-void AppContext::setPaths() {
-    state.PrintDbPath = printDbPathIn(dataDir_).toStdString();
-    state.SettingsDbPath = settingsDbPathIn(dataDir_).toStdString();
 }
 
 }  // namespace nettar

@@ -36,10 +36,8 @@ public:
     bool dataDirUsable() const { return dataDirUsable_; }
     QString filePath(const QString& name) const { return QDir(dataDir_).filePath(name); }
 
-    QString settingsDbPath() const { return QString::fromStdString(state.SettingsDbPath); }
-    QString printDbPath() const { return QString::fromStdString(state.PrintDbPath); }
-    // Sets PrintDbPath and SettingsDbPath from the data folder.
-    void setPaths();
+    const QString& settingsDbPath() const { return settingsDbPath_; }
+    const QString& printDbPath() const { return printDbPath_; }
 
     // The user's application-data folder (the same for nettar and nettar-calc;
     // call setApplicationIdentity() first).
@@ -52,6 +50,8 @@ public:
 private:
     QString dataDir_;
     bool dataDirUsable_ = false;
+    QString settingsDbPath_;
+    QString printDbPath_;
 };
 
 }  // namespace nettar

@@ -57,6 +57,12 @@ TEST(FormatNumber, BlankThousandsAndPointDecimals) {
     EXPECT_EQ(formatNumber(1234.5, 2, false), "1234.50");
 }
 
+TEST(Rounding, Floor0KeepsAnythingNotBelowZero) {
+    struct Case { double x; double expected; };
+    const Case cases[] = {{-0.01, 0}, {-1000, 0}, {0, 0}, {0.01, 0.01}, {8280, 8280}};
+    for (const Case& c : cases) EXPECT_EQ(floor0(c.x), c.expected) << c.x;
+}
+
 TEST(Rounding, IntFloorsAndRoundHalfEvenGoesToTheEvenDigit) {
     EXPECT_EQ(intFloor(2.9), 2);
     EXPECT_EQ(intFloor(-2.1), -3);
@@ -73,4 +79,19 @@ TEST(FormatShortest, ReadsBackToTheSameDouble) {
         const std::string s = formatShortest(v);
         EXPECT_EQ(std::stod(s), v) << s;
     }
+}
+
+TEST(FormatShortestFixed, ShortestDigitsWithoutExponentOrGrouping) {
+    struct Case { double value; const char* text; };
+    const Case cases[] = {
+        {150000, "150000"},
+        {200000, "200000"},          // the shortest text would be "2e+05"
+        {1e20, "100000000000000000000"},
+        {150000.5, "150000.5"},
+        {0.1, "0.1"},
+        {1e-7, "0.0000001"},
+        {-2500, "-2500"},
+        {0, "0"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(formatShortestFixed(c.value), c.text) << c.value;
 }

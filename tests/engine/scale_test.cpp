@@ -34,20 +34,7 @@ TEST(Scale, RebatesAndSiteLimitByAge) {
     }
 }
 
-TEST(Module1Cells, ScaleAndNetTaxThroughTheSharedCells) {
-    SharedState m;
-    m.TaxableIncome = 100000;
-    m.CalcScaleTax();
-    EXPECT_EQ(m.ScaleTax, 18000);
-    m.CalcNetTax();
-    EXPECT_EQ(m.NetTax, 9720);
-    m.TaxableIncome = 40000;
-    m.CalcNetTax();
-    EXPECT_EQ(m.ScaleTax, 7200);
-    EXPECT_EQ(m.NetTax, 0);  // floored
-}
-
-TEST(Module1Cells, InitialiseAllResetsTheGroupsButKeepsDestinationAndPaths) {
+TEST(Module1Cells, InitialiseAllResetsEveryGroup) {
     SharedState m;
     EXPECT_EQ(m.CompanyCarRecord.fuelPaidBy, 1);
     EXPECT_EQ(m.CompanyCarRecord.maintenancePaidBy, 1);
@@ -59,16 +46,9 @@ TEST(Module1Cells, InitialiseAllResetsTheGroupsButKeepsDestinationAndPaths) {
     m.CarDescription = "Golf";
     m.IncludeFuel = 0;
     m.IncludeMaintenance = 0;
-    m.CurrentCar = 1;
-    m.TravelResults.DeductionClaim = 20965;
     m.CompanyCarRecord = {200000, 2, 2, 12};
     m.CompanyHouseRecord = {100000, 2, 2, 4, 12000, 12};
     m.ComparisonRecord = {300000, 150000};
-    m.ScaleTax = 5;
-    m.NetTax = 6;
-    m.TaxableIncome = 123;
-    m.PrintDbPath = "/data/Crysprin.db";
-    m.MessageText = "text";
 
     m.InitialiseAll();
 
@@ -77,15 +57,7 @@ TEST(Module1Cells, InitialiseAllResetsTheGroupsButKeepsDestinationAndPaths) {
     EXPECT_TRUE(m.CarDescription.empty());
     EXPECT_EQ(m.IncludeFuel, 1);
     EXPECT_EQ(m.IncludeMaintenance, 1);
-    EXPECT_EQ(m.CurrentCar, 0);
-    EXPECT_EQ(m.TravelResults.DeductionClaim, 0);
     EXPECT_EQ(m.CompanyCarRecord, (CompanyCarInput{0, 1, 1, 0}));
     EXPECT_EQ(m.CompanyHouseRecord, (CompanyHouseInput{0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(m.ComparisonRecord.Income, 0);
-    EXPECT_EQ(m.ScaleTax, 0);
-    EXPECT_EQ(m.NetTax, 0);
-    // left as they were
-    EXPECT_EQ(m.TaxableIncome, 123);
-    EXPECT_EQ(m.PrintDbPath, "/data/Crysprin.db");
-    EXPECT_EQ(m.MessageText, "text");
 }

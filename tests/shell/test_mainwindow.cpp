@@ -218,7 +218,6 @@ void MainWindowTest::startUpShowsAboutAndPrompt() {
     if (stored >= 0) writePreference(folder.path(), stored == 1);
     Session s(now, folder.path());
     s.context->state.CompanyCarRecord.carValue = 250000;
-    s.context->state.PrintDbPath.clear();
     s.start();
 
     QVERIFY(s.window->isVisible());
@@ -500,8 +499,6 @@ void MainWindowTest::initialiseAllResetsThenClosesInTableOrder() {
     state.CompanyCarRecord.fuelPaidBy = 2;
     state.CompanyHouseRecord.numberOfRooms = 4;
     state.IncludeFuel = 0;
-    state.ScaleTax = 9720;
-    state.TaxableIncome = 100000;
 
     s.item("mnuNew")->trigger();
 
@@ -513,8 +510,6 @@ void MainWindowTest::initialiseAllResetsThenClosesInTableOrder() {
     QCOMPARE(state.CompanyCarRecord.fuelPaidBy, 1.0);
     QCOMPARE(state.CompanyHouseRecord.numberOfRooms, 0.0);
     QCOMPARE(state.IncludeFuel, std::int16_t(1));
-    QCOMPARE(state.ScaleTax, 0.0);
-    QCOMPARE(state.TaxableIncome, 100000.0);            // kept
     QVERIFY(!QApplication::overrideCursor());
 
     // Nothing reopens by itself; the next command opens a fresh window.

@@ -370,7 +370,6 @@ void PanelsTest::printButtonsSetDestinationAndLanguageAndRunUnderTheHourglass() 
     auto* panel = new PrintPanel(variant, ws_->context, &w.form);
     w.layout->addWidget(panel);
     w.form.show();
-    ws_->context.state.PrintLanguage = 1;                   // as if an Afrikaans print came before
     if (afrikaans) panel->findChild<QRadioButton*>(QStringLiteral("Option2"))->setChecked(true);
 
     int runs = 0;
@@ -394,7 +393,6 @@ void PanelsTest::printButtonsSetDestinationAndLanguageAndRunUnderTheHourglass() 
     QCOMPARE(closed.size(), 1);
     QVERIFY(w.cmdOk->isEnabled() && w.cmdCalculate->isEnabled());
     if (variant == PrintPanel::Variant::EmployeeTax) QCOMPARE(panel->printLanguage(), language);
-    if (variant == PrintPanel::Variant::VehicleHousing) QCOMPARE(int(ws_->context.state.PrintLanguage), 0);
 }
 
 void PanelsTest::cancelWritesNothingAndGivesTheButtonsBack_data() {
