@@ -145,14 +145,13 @@ void addDirectiveOptions(CalculatorWindow* w) {
     no->setObjectName(QStringLiteral("Option3(1)"));
     auto* yes = new QRadioButton(QStringLiteral("&Yes"), options);
     yes->setObjectName(QStringLiteral("Option3(0)"));
-    const Calculation& c = w->calculation();
-    const QString question = q(c.inputs()[c.inputIndex("ra_directive")].label);
+    const std::size_t directive = w->calculation().inputIndex("ra_directive");
+    const QString question = q(w->calculation().inputs()[directive].label);
     for (QRadioButton* option : {no, yes}) {
         option->setAccessibleName(spokenChoice(question, option->text()));
         row->addWidget(option);
     }
     row->addStretch(1);
-    const std::size_t directive = w->calculation().inputIndex("ra_directive");
     (w->calculation().number(directive) == RaDirectiveYes ? yes : no)->setChecked(true);
     QObject::connect(yes, &QRadioButton::toggled, w, [w, directive](bool on) {
         w->calculation().setNumber(directive, on ? RaDirectiveYes : RaDirectiveNo);
