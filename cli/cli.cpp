@@ -1,7 +1,6 @@
 #include "cli.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QString>
 
 #include <QDir>
@@ -1100,8 +1099,8 @@ int runCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
             err << "nettar-calc: the calculator '" << calc->name << "' has no report; --report cannot be used with it\n";
             return ExitCannotRun;
         }
-        if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-            err << "nettar-calc: --report needs the program's graphical application object to draw its reports\n";
+        if (const auto why = reportsUnavailable()) {
+            err << "nettar-calc: " << *why << '\n';
             return ExitCannotRun;
         }
     }

@@ -1,6 +1,8 @@
 #include "reportbatch.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QString>
 
 #include <algorithm>
@@ -242,6 +244,12 @@ private:
 ReportBatch::ReportBatch(const Calculator& calculator, Settings settings, std::ostream& err)
     : impl_(std::make_unique<Impl>(calculator, std::move(settings), err)) {}
 ReportBatch::~ReportBatch() = default;
+std::optional<std::string> reportsUnavailable() {
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return std::string("--report needs the program's graphical application object to draw its reports");
+    return std::nullopt;
+}
+
 std::optional<std::string> ReportBatch::open() { return impl_->open(); }
 void ReportBatch::add(std::size_t row, const std::optional<std::string>& name, const Outcome& outcome) {
     impl_->add(row, name, outcome);

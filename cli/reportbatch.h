@@ -20,6 +20,10 @@ namespace nettar::cli {
 // the row number when nothing is left.
 std::string safeFileName(std::string_view value, std::size_t row);
 
+// Why reports cannot be drawn in this process (the renderer is missing or
+// has no graphical application object), or nothing when they can.
+std::optional<std::string> reportsUnavailable();
+
 class ReportBatch {
 public:
     struct Settings {
