@@ -4,6 +4,7 @@
 #include <QDir>
 
 #include "app/windowtable.h"
+#include "registry/printcatalogue.h"
 #include "storage/appcontext.h"
 #include "shell/mainwindow.h"
 
@@ -27,7 +28,7 @@ int main(int argc, char* argv[]) {
 
     QString folder = parser.value(dataDir);
     if (!folder.isEmpty()) folder = QDir(folder).absolutePath();  // so messages name the real place
-    nettar::AppContext context(folder);
+    nettar::AppContext context(folder, nettar::printCatalogue());
     nettar::MainWindow window(context, nettar::nettarWindowTable());
     window.startUp();
     return app.exec();

@@ -1,27 +1,55 @@
 #include "windowtable.h"
 
+#include <stdexcept>
+#include <string>
+
 #include "benefits/housingwindows.h"
 #include "benefits/vehiclewindows.h"
 #include "employee_tax/taxwindows.h"
 #include "salary_package/packagewindows.h"
 #include "shell/calculatorwindow.h"
+#include "shell/qtext.h"
 
 namespace nettar {
 
 namespace {
 
-// A row's command: the kind's window, without a parent until the main window
-// takes it in.
-template <WindowFactory* create>
-CalculatorForm* open(AppContext& context) {
-    return create(context, nullptr);
-}
+// clang-format off
+const WindowFactoryEntry kFactories[] = {
+    {"frmAnnual", createAnnualWindow},
+    {"frmMonthly", createMonthlyWindow},
+    {"frmWeekly", createWeeklyWindow},
+    {"frmDaily", createDailyWindow},
+    {"frmCompCar", createCompanyCarWindow},
+    {"frmCarAll1", createTravelAllowanceWindow},
+    {"frmCarComparison", createCarComparisonWindow},
+    {"frmCompHouse", createCompanyHouseWindow},
+    {"frmNettarMon", createNettarMonthlyWindow},
+    {"frmNettarAnn", createNettarAnnualWindow},
+    {"frmZOzaMon", createZarizerOduMonthlyWindow},
+    {"frmZOzaAnn", createZarizerOduAnnualWindow},
+};
+// clang-format on
 
 }  // namespace
 
-WindowTable nettarWindowTable() {
-    constexpr bool Cascade = true;
-    constexpr bool Stay = false;
+std::span<const WindowFactoryEntry> windowFactories() { return kFactories; }
+
+WindowTable buildWindowTable(std::span<const CalculatorRow> rows, std::span<const WindowFactoryEntry> factories) {
+    const auto rowOf = [&](std::string_view formName) -> const CalculatorRow* {
+        for (const CalculatorRow& row : rows)
+            if (row.window.exists() && formName == row.window.formName) return &row;
+        return nullptr;
+    };
+    const auto factoryOf = [&](std::string_view formName) -> const WindowFactoryEntry* {
+        for (const WindowFactoryEntry& f : factories)
+            if (formName == f.formName) return &f;
+        return nullptr;
+    };
+    for (const CalculatorRow& row : rows)
+        if (row.window.exists() && !factoryOf(row.window.formName))
+            throw std::logic_error(std::string("no window factory for ") + row.window.formName);
+
     WindowTable table;
     table.menus = {
         {QStringLiteral("mnuNettar"), QStringLiteral("&Nettar")},
@@ -30,36 +58,19 @@ WindowTable nettarWindowTable() {
         {QStringLiteral("mnuCarCalcs"), QStringLiteral("&Car Calculations")},
         {QStringLiteral("mnuCompHouse"), QStringLiteral("Co&mpany House")},
     };
-    // The order in which "&Initialise All" closes the windows.
-    // clang-format off
-    table.kinds = {
-        {"frmAnnual", "Annual", "mnuTaxCalc", "mnuAnnual", "&Annual", Stay,
-         "annual", open<createAnnualWindow>},
-        {"frmMonthly", "Monthly", "mnuTaxCalc", "mnuMonthly", "&Monthly", Stay,
-         "monthly", open<createMonthlyWindow>},
-        {"frmWeekly", "Weekly", "mnuTaxCalc", "mnuWeekly", "&Weekly", Stay,
-         "weekly", open<createWeeklyWindow>},
-        {"frmDaily", "Daily", "mnuTaxCalc", "mnuDaily", "&Daily", Stay,
-         "daily", open<createDailyWindow>},
-        {"frmCompCar", "Company Motor Vehicle", "mnuCarCalcs", "mnuCompCar", "&Company car", Cascade,
-         "company-car", open<createCompanyCarWindow>},
-        {"frmCarAll1", "Travel Allowance", "mnuCarCalcs", "mnuCarAll1", "Car Allowance", Cascade,
-         "travel-allowance", open<createTravelAllowanceWindow>},
-        {"frmCarComparison", "Car Comparison", "mnuCarCalcs", "mnuCarComparison", "Car Comparison", Cascade,
-         "car-comparison", open<createCarComparisonWindow>},
-        {"frmCompHouse", "Company House", "mnuCompHouse", "", "", Cascade,
-         "company-house", open<createCompanyHouseWindow>},
-        {"frmNettarMon", "Nettar : Monthly Calculation", "mnuNettar", "mnuNettarMon", "&Monthly", Cascade,
-         "nettar-monthly", open<createNettarMonthlyWindow>},
-        {"frmNettarAnn", "Nettar : Annual Calculation", "mnuNettar", "mnuNettarAnn", "&Annual", Cascade,
-         "nettar-annual", open<createNettarAnnualWindow>},
-        {"frmZOzaMon", "ZarizerOdu : Monthly Calculation", "mnuZOza", "mnuZOzaMon", "&Monthly", Cascade,
-         "forward-monthly", open<createZarizerOduMonthlyWindow>},
-        {"frmZOzaAnn", "ZarizerOdu : Annual Calculation", "mnuZOza", "mnuZOzaAnn", "&Annual", Cascade,
-         "forward-annual", open<createZarizerOduAnnualWindow>},
-    };
-    // clang-format on
+    for (const WindowFactoryEntry& factory : factories) {
+        const CalculatorRow* row = rowOf(factory.formName);
+        if (!row) throw std::logic_error(std::string("no calculator row for the window ") + factory.formName);
+        const WindowIdentity& w = row->window;
+        WindowFactory* create = factory.create;
+        // The window, without a parent until the main window takes it in.
+        table.kinds.push_back({q(w.formName), q(w.caption), q(w.menu.menu), q(w.menu.item), q(w.menu.itemCaption),
+                               w.menu.cascades, q(w.helpTopic),
+                               [create](AppContext& context) -> CalculatorForm* { return create(context, nullptr); }});
+    }
     return table;
 }
+
+WindowTable nettarWindowTable() { return buildWindowTable(calculatorRows(), windowFactories()); }
 
 }  // namespace nettar

@@ -1,4 +1,4 @@
-// The car comparison calculator (frmCarComparison, "Car Comparison"): the
+// The car comparison calculator: the
 // employee's annual tax on the present taxable income, with a company car's
 // taxable value added (first and second car, fuel and maintenance paid by the
 // employer) beside the tax with a travel allowance less its deduction claim,

@@ -1,4 +1,4 @@
-// The company car calculator (frmCompCar, "Company Motor Vehicle"): the
+// The company car calculator: the
 // taxable value of the right of use of an employer-provided car for a number
 // of months, for a first car and, at the higher rate, for a second car.
 #pragma once

@@ -1,4 +1,4 @@
-// The company house calculator (frmCompHouse, "Company House"): the taxable
+// The company house calculator: the taxable
 // value of accommodation provided by the employer, a percentage of the annual
 // salary above R20 000 for the months occupied, less the rent paid.
 #pragma once

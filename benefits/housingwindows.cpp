@@ -123,9 +123,8 @@ private:
 // A car or house window over its shared inputs (the period field carries
 // the period message both give); its print panel opens below the few fields
 // the report is about.
-CalculatorWindow* newBenefitWindow(AppContext& context, QWidget* parent, const char* form, const char* caption,
-                                   std::unique_ptr<Calculation> calculation) {
-    return new CalculatorWindow(context, {form, caption, PrintPanel::Variant::VehicleHousing, "Text2", true},
+CalculatorWindow* newBenefitWindow(AppContext& context, QWidget* parent, std::unique_ptr<Calculation> calculation) {
+    return new CalculatorWindow(context, {PrintPanel::Variant::VehicleHousing, "Text2", true},
                                 std::move(calculation), parent);
 }
 
@@ -140,8 +139,8 @@ CalculatorWindow* loaded(CalculatorWindow* w, const char* firstField) {
 }  // namespace
 
 CalculatorWindow* createCompanyCarWindow(AppContext& context, QWidget* parent) {
-    auto* w = newBenefitWindow(context, parent, "frmCompCar", "Company Motor Vehicle",
-                               makeSharedCalculation<CompanyCarModel>(context.state.CompanyCarRecord));
+    auto* w =
+        newBenefitWindow(context, parent, makeSharedCalculation<CompanyCarModel>(context.state.CompanyCarRecord));
     addCaptionBehind(w, "months", "months");
     nameBoxes(w, "fuel_paid_by", "Check1", "Check2");
     nameBoxes(w, "maintenance_paid_by", "Check3", "Check4");
@@ -150,8 +149,8 @@ CalculatorWindow* createCompanyCarWindow(AppContext& context, QWidget* parent) {
 }
 
 CalculatorWindow* createCompanyHouseWindow(AppContext& context, QWidget* parent) {
-    auto* w = newBenefitWindow(context, parent, "frmCompHouse", "Company House",
-                               makeSharedCalculation<CompanyHouseModel>(context.state.CompanyHouseRecord));
+    auto* w =
+        newBenefitWindow(context, parent, makeSharedCalculation<CompanyHouseModel>(context.state.CompanyHouseRecord));
     addCaptionBehind(w, "salary", "p.a.");
     addCaptionBehind(w, "rent", "p.a.");
     addCaptionBehind(w, "months", "months.");

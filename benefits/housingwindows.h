@@ -1,5 +1,4 @@
-// The company car ("Company Motor Vehicle", frmCompCar) and company house
-// ("Company House", frmCompHouse) windows: calculator windows over the inputs
+// The company car and company house windows: calculator windows over the inputs
 // that the shared working state keeps for them, so that a window opened again
 // shows what was typed before and "&Initialise All" clears it.
 #pragma once

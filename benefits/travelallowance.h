@@ -1,4 +1,4 @@
-// The travel allowance calculator (frmCarAll1, "Travel Allowance"): the
+// The travel allowance calculator: the
 // deduction that may be claimed against a travel allowance for one car, by
 // the deemed-cost table when no accurate records are kept (No mode) or from
 // the actual costs when they are (Yes mode). It works on car slot 1 of the

@@ -437,13 +437,13 @@ CalculatorWindow* newVehicleWindow(AppContext& context, QWidget* parent, const W
 
 CalculatorWindow* createTravelAllowanceWindow(AppContext& context, QWidget* parent) {
     return newVehicleWindow<TravelAllowanceWiring>(
-        context, parent, {"frmCarAll1", "Travel Allowance", PrintPanel::Variant::VehicleHousing, "Text3"},
+        context, parent, {PrintPanel::Variant::VehicleHousing, "Text3"},
         makeSharedCalculation<TravelAllowanceModel>(travelAllowanceCells(context.state)));
 }
 
 CalculatorWindow* createCarComparisonWindow(AppContext& context, QWidget* parent) {
     return newVehicleWindow<CarComparisonWiring>(
-        context, parent, {"frmCarComparison", "Car Comparison", PrintPanel::Variant::VehicleHousing, "Text2"},
+        context, parent, {PrintPanel::Variant::VehicleHousing, "Text2"},
         makeSharedCalculation<CarComparisonModel>(carComparisonCells(context.state)));
 }
 

@@ -2,16 +2,7 @@
 
 #include <stdexcept>
 
-#include "benefits/carcomparison.h"
-#include "benefits/companycar.h"
-#include "benefits/companyhouse.h"
-#include "benefits/travelallowance.h"
-#include "employee_tax/annual.h"
-#include "employee_tax/daily.h"
-#include "employee_tax/monthly.h"
-#include "employee_tax/weekly.h"
-#include "engine/scale.h"
-#include "salary_package/salarypackage.h"
+#include "registry/calculatorrow.h"
 
 namespace nettar::cli {
 
@@ -68,86 +59,6 @@ Outcome Calculator::run(const InputValues& v, const PrintOptions* print) const {
 
 namespace {
 
-// The income tax scale on its own, as a model of one input.
-struct ScaleInput {
-    double taxableIncome = 0;
-};
-
-class ScaleModel : public CalculatorModel<ScaleInput> {
-public:
-    static const ModelTable<ScaleModel> table;
-
-    double scaleTax = 0;
-    double netTax = 0;
-    std::optional<CheckFailure> calculate() {
-        const Steps steps(&working);
-        steps.result("scale_tax");
-        scaleTax = nettar::scaleTax(input.taxableIncome, steps);
-        steps.result("net_tax");
-        netTax = nettar::netTax(input.taxableIncome, steps);
-        return std::nullopt;
-    }
-    PrintRecord print() const { return {}; }
-    void clearResults() { scaleTax = netTax = 0; }
-};
-
-constexpr InputField<ScaleInput> kScaleFields[] = {
-    {{"taxable_income", "TaxableIncome", "Taxable income", FieldSpec::Kind::Decimal, FieldSpec::AnyPlaces, 15,
-      FieldSpec::NoMinimum, FieldSpec::NoMaximum, 0, nullptr, FieldSpec::Unit::Rand},
-     &ScaleInput::taxableIncome},
-};
-constexpr ResultField<ScaleModel> kScaleResults[] = {
-    {{"scale_tax", "ScaleTax", "Tax by the scale", 2}, [](const ScaleModel& m) { return m.scaleTax; }},
-    {{"net_tax", "NetTax", "Tax less the primary rebate", 2}, [](const ScaleModel& m) { return m.netTax; }},
-};
-// Not printed: no report.
-constinit const ModelTable<ScaleModel> ScaleModel::table{kScaleFields, kScaleResults, {"", "", ""}};
-
-struct Row {
-    const char* name;
-    const char* description;
-    std::unique_ptr<Calculation> (*make)();
-};
-
-const Row kRows[] = {
-    {"scale", "The income tax scale: tax on an annual taxable income, and that tax less the primary rebate",
-     makeCalculation<ScaleModel>},
-    {"annual", "Annual: the tax of the tax year or part of it, split into SITE and PAYE",
-     makeCalculation<AnnualModel>},
-    {"monthly", "Monthly: the tax to deduct for a month or part of one, with UIF and SDL",
-     makeCalculation<MonthlyModel>},
-    {"weekly", "Weekly: the tax to deduct from a week's pay, with UIF and SDL", makeCalculation<WeeklyModel>},
-    {"daily", "Daily: the tax to deduct from a day's pay, with UIF and SDL", makeCalculation<DailyModel>},
-    {"grossup-monthly",
-     "Nettar monthly: the gross salary and total cost to company that leave a required net monthly salary",
-     makeCalculation<NettarMonthlyModel>},
-    {"grossup-annual",
-     "Nettar annual: the gross salary and total cost to company that leave a required net annual salary",
-     makeCalculation<NettarAnnualModel>},
-    {"forward-monthly",
-     "ZarizerOdu monthly: a total monthly package worked forward to the take-home pay and the total cost",
-     makeCalculation<ZarizerOduMonthlyModel>},
-    {"forward-annual",
-     "ZarizerOdu annual: a total annual package worked forward to the take-home pay and the total cost",
-     makeCalculation<ZarizerOduAnnualModel>},
-    {"travel-allowance",
-     "Travel Allowance: the deduction claimed against a travel allowance, by the deemed-cost table or from the "
-     "actual costs when accurate records are kept",
-     makeCalculation<TravelAllowanceModel>},
-    {"company-car",
-     "Company Motor Vehicle: the taxable value of the use of a company car for a number of months, for a first and "
-     "a second car",
-     makeCalculation<CompanyCarModel>},
-    {"car-comparison",
-     "Car Comparison: the tax with a company car (first and second car) beside the tax with a travel allowance "
-     "less its deduction claim",
-     makeCalculation<CarComparisonModel>},
-    {"company-house",
-     "Company House: the taxable value of housing from the employer, by the salary above R20 000, furnishing, "
-     "power and rooms, less the rent paid",
-     makeCalculation<CompanyHouseModel>},
-};
-
 // The settings keys of each use of the Setup record, in record order.
 std::span<const FieldSpec> settingsSpecs(SetupFields which) {
     static const auto specs = [] {
@@ -162,7 +73,7 @@ std::span<const FieldSpec> settingsSpecs(SetupFields which) {
 const std::vector<Calculator>& table() {
     static const std::vector<Calculator> t = [] {
         std::vector<Calculator> out;
-        for (const Row& row : kRows) {
+        for (const CalculatorRow& row : calculatorRows()) {
             // A prototype model gives the descriptions, which are static per model.
             const std::unique_ptr<Calculation> m = row.make();
             const SetupFields setup = m->setupFields();

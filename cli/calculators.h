@@ -1,6 +1,6 @@
-// The calculators of nettar-calc: one row per window, naming the model it
-// runs; the input, settings and result keys are the model's own field table.
-// A later window's calculator is one more row in calculators.cpp.
+// The calculators of nettar-calc, one for each registration row
+// (registry/calculatorrow.h), in the rows' order; the input, settings and
+// result keys are the model's own field table.
 #pragma once
 
 #include <memory>

@@ -1,4 +1,4 @@
-// The annual calculator (frmAnnual): the tax of the year, or of part of it,
+// The annual calculator: the tax of the year, or of part of it,
 // split into SITE and PAYE.
 #pragma once
 

@@ -1,4 +1,4 @@
-// The daily calculator (frmDaily): the tax to deduct from one day's pay, with
+// The daily calculator: the tax to deduct from one day's pay, with
 // UIF and SDL, on a year of 261 working days.
 #pragma once
 

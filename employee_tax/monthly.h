@@ -1,4 +1,4 @@
-// The monthly calculator (frmMonthly): the tax to deduct for a calendar month
+// The monthly calculator: the tax to deduct for a calendar month
 // of the tax year, or for a run of days inside one month, with UIF and SDL.
 #pragma once
 

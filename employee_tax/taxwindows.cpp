@@ -23,7 +23,7 @@ CalculatorWindow* create(AppContext& context, const WindowSpec& window, QWidget*
 }  // namespace
 
 CalculatorWindow* createAnnualWindow(AppContext& context, QWidget* parent) {
-    auto* w = create<AnnualModel>(context, {"frmAnnual", "Annual", PrintPanel::Variant::EmployeeTax}, parent);
+    auto* w = create<AnnualModel>(context, {PrintPanel::Variant::EmployeeTax}, parent);
     setDateMessages(w);
     linkDates(w->dateField("start_date"), w->dateField("end_date"));
     w->Calculate();
@@ -31,20 +31,20 @@ CalculatorWindow* createAnnualWindow(AppContext& context, QWidget* parent) {
 }
 
 CalculatorWindow* createMonthlyWindow(AppContext& context, QWidget* parent) {
-    auto* w = create<MonthlyModel>(context, {"frmMonthly", "Monthly", PrintPanel::Variant::EmployeeTax}, parent);
+    auto* w = create<MonthlyModel>(context, {PrintPanel::Variant::EmployeeTax}, parent);
     setDateMessages(w);
     w->Calculate();
     return w;
 }
 
 CalculatorWindow* createWeeklyWindow(AppContext& context, QWidget* parent) {
-    auto* w = create<WeeklyModel>(context, {"frmWeekly", "Weekly", PrintPanel::Variant::EmployeeTax}, parent);
+    auto* w = create<WeeklyModel>(context, {PrintPanel::Variant::EmployeeTax}, parent);
     w->Calculate();
     return w;
 }
 
 CalculatorWindow* createDailyWindow(AppContext& context, QWidget* parent) {
-    auto* w = create<DailyModel>(context, {"frmDaily", "Daily", PrintPanel::Variant::EmployeeTax}, parent);
+    auto* w = create<DailyModel>(context, {PrintPanel::Variant::EmployeeTax}, parent);
     w->Calculate();
     return w;
 }

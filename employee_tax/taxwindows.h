@@ -1,6 +1,5 @@
 // The four windows of the "&TaxCalcs" menu: calculator windows over the
-// annual, monthly, weekly and daily models, object names frmAnnual,
-// frmMonthly, frmWeekly and frmDaily.
+// annual, monthly, weekly and daily models.
 #pragma once
 
 #include "shell/windowfactory.h"

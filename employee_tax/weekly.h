@@ -1,4 +1,4 @@
-// The weekly calculator (frmWeekly): the tax to deduct from one week's pay,
+// The weekly calculator: the tax to deduct from one week's pay,
 // with UIF and SDL. A short week is grossed up to a normal week.
 #pragma once
 

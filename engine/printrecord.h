@@ -13,6 +13,15 @@ namespace nettar {
 using PrintValue = std::variant<std::string, double, std::int16_t>;
 using PrintRecord = std::vector<std::pair<std::string, PrintValue>>;
 
+// A field of a print table as it is stored: a text, an amount or a whole
+// number (16 bits, as the report reads it).
+enum class PrintColumnType { Text, Double, Integer };
+
+struct PrintColumnSpec {
+    const char* name;
+    PrintColumnType type;
+};
+
 // A window's entry in the print catalogue.
 struct ReportInfo {
     const char* table;       // print table

@@ -242,9 +242,7 @@ CalculatorWindow* createPackageWindow(AppContext& context, QWidget* parent) {
     // The window owns the calculation, so the model lives as long as the
     // window and its connections.
     SalaryPackage& model = calculation->model;
-    const PackageWindowInfo& info = packageWindowInfo(W);
-    auto* w = new CalculatorWindow(context, {info.objectName, info.caption, PrintPanel::Variant::SalaryPackage},
-                                   std::move(calculation), parent);
+    auto* w = new CalculatorWindow(context, {PrintPanel::Variant::SalaryPackage}, std::move(calculation), parent);
     arrangeColumns(w, model);
     addDirectiveOptions(w);
     addOnceOffNote(w, model);

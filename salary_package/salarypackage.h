@@ -1,6 +1,6 @@
 // The model of the four salary-package windows: the Nettar gross-up windows
-// (frmNettarMon, frmNettarAnn) and the ZarizerOdu forward windows (frmZOzaMon,
-// frmZOzaAnn). One model serves all four; the window kind fixes the period,
+// (monthly and annual) and the ZarizerOdu forward windows (monthly and
+// annual). One model serves all four; the window kind fixes the period,
 // the direction and a few texts.
 #pragma once
 
@@ -23,30 +23,28 @@ enum class PackageWindow { NettarMonthly, NettarAnnual, ZarizerOduMonthly, Zariz
 struct PackageWindowInfo {
     PackagePeriod period;
     PackageDirection direction;
-    const char* objectName;   // frmNettarMon ...
-    const char* caption;      // the window's title
     const char* amountLabel;  // caption of the main amount, also MonAnnSal of the print record
     const char* printTitle;   // MonAnn of the print record
     ReportInfo report;
 };
 
 inline constexpr PackageWindowInfo PackageWindows[] = {
-    {PackagePeriod::Month, PackageDirection::GrossUp, "frmNettarMon", "Nettar : Monthly Calculation",
-     "Net monthly salary required", "Nettar Salary Package Calculation : Monthly",
+    {PackagePeriod::Month, PackageDirection::GrossUp, "Net monthly salary required",
+     "Nettar Salary Package Calculation : Monthly",
      {"SalPackage", "\\Nettar.rpt",
       "Nettar2009 Monthly - To export printout click on the suitcase button or goto Calvex Help"}},
-    {PackagePeriod::Year, PackageDirection::GrossUp, "frmNettarAnn", "Nettar : Annual Calculation",
-     "Net annual salary required", "Nettar Salary Package Calculation : Annual",
+    {PackagePeriod::Year, PackageDirection::GrossUp, "Net annual salary required",
+     "Nettar Salary Package Calculation : Annual",
      {"SalPackage", "\\Nettar.rpt",
       "Nettar2009 Annual - To export printout click on the suitcase button or goto Calvex Help"}},
     // The two forward layouts' names differ in the case of one letter; both
     // are used as written.
-    {PackagePeriod::Month, PackageDirection::Forward, "frmZOzaMon", "ZarizerOdu : Monthly Calculation",
-     "Total package amount", "ZarizerOdu Salary Package Calculation : Monthly",
+    {PackagePeriod::Month, PackageDirection::Forward, "Total package amount",
+     "ZarizerOdu Salary Package Calculation : Monthly",
      {"SalPackage", "\\RaderEri.rpt",
       "ZarizerOdu2009 Monthly - To export printout click on the suitcase button or goto Calvex Help"}},
-    {PackagePeriod::Year, PackageDirection::Forward, "frmZOzaAnn", "ZarizerOdu : Annual Calculation",
-     "Total package amount", "ZarizerOdu Salary Package Calculation : Annual",
+    {PackagePeriod::Year, PackageDirection::Forward, "Total package amount",
+     "ZarizerOdu Salary Package Calculation : Annual",
      {"SalPackage", "\\Radereri.rpt",
       "ZarizerOdu2009 Annual - To export printout click on the suitcase button or goto Calvex Help"}},
 };

@@ -55,9 +55,6 @@ void keepInside(QMdiSubWindow* sub) {
 CalculatorWindow::CalculatorWindow(AppContext& context, const WindowSpec& window,
                                    std::unique_ptr<Calculation> calculation, QWidget* parent)
     : CalculatorForm(parent), context_(context), calculation_(std::move(calculation)) {
-    setObjectName(q(window.objectName));
-    setWindowTitle(q(window.caption));
-
     auto* outer = new QHBoxLayout(this);
     fieldsArea_ = new QWidget(this);
     fieldsArea_->setObjectName(QStringLiteral("fields"));

@@ -34,9 +34,10 @@ class SetupPanel;
 class TextField;
 class WorkingPanel;
 
+// How a window kind shows its print panel. Its object name, title and help
+// topic are its calculator's registration row's: the window table gives them
+// to every window it opens.
 struct WindowSpec {
-    const char* objectName;  // e.g. "frmMonthly"
-    const char* caption;     // window title
     PrintPanel::Variant printVariant;
     const char* printNameField = "Text1";  // object name of the print panel's name box
     // The print panel opens below the fields rather than over them: a window

@@ -271,6 +271,8 @@ CalculatorForm* MainWindow::openWindow(const QString& formName) {
             return nullptr;
         }
         if (!form) return nullptr;
+        // A window kind names no calculator: its name, title and help topic
+        // are its registration row's, given here.
         form->setObjectName(kind.formName);
         form->setWindowTitle(kind.caption);
         form->setHelpTopic(kind.helpTopic);

@@ -76,13 +76,13 @@ PreparedReport prepareReport(const AppContext& context, const QString& reportFil
     }
     const QString where = QDir::toNativeSeparators(layout.source);
     report.table = layoutTable(layout.html);
-    if (report.table.isEmpty() || !findPrintTable(report.table)) {
+    if (report.table.isEmpty() || !findPrintTable(context.printCatalogue(), report.table)) {
         report.error = tr("The report layout\n%1\ndoes not name a print table of this program "
                           "(<meta name=\"nettar-table\" content=\"...\">).")
                            .arg(where);
         return report;
     }
-    const auto stored = PrintDatabase(context.printDbPath()).read(report.table);
+    const auto stored = context.printDatabase().read(report.table);
     if (!stored.error.isEmpty()) {
         report.error = stored.error;
         return report;
@@ -97,14 +97,14 @@ PreparedReport prepareReport(const AppContext& context, const QString& reportFil
 }
 
 bool WritePrintRecord(AppContext& context, QWidget* parent, const QString& table, const PrintRecord& record) {
-    const QString error = PrintDatabase(context.printDbPath()).write(table, record);
+    const QString error = context.printDatabase().write(table, record);
     if (error.isEmpty()) return true;
     showProblem(parent, error);
     return false;
 }
 
 PrintDatabase::ReadResult ReadPrintRecord(const AppContext& context, const QString& table) {
-    return PrintDatabase(context.printDbPath()).read(table);
+    return context.printDatabase().read(table);
 }
 
 bool LaunchReport(AppContext& context, QWidget* parent, const QString& reportFile, const QString& title,

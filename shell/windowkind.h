@@ -1,7 +1,8 @@
 // One row per kind of calculator window. The main window builds its menus,
 // keeps one instance per kind, decides whether to cascade and which help page
-// F1 opens from these rows alone, so a new window is added as one row in the
-// program's table (app/windowtable.cpp) and the shell never names a calculator.
+// F1 opens from these rows alone, and the shell never names a calculator. The
+// program's table (app/windowtable.cpp) makes them from the calculators'
+// registration rows and the window factories.
 #pragma once
 
 #include <QString>

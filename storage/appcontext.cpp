@@ -41,7 +41,8 @@ void setApplicationIdentity() {
         "%d.%02d.%03d", NETTAR_VERSION_MAJOR, NETTAR_VERSION_MINOR, NETTAR_VERSION_PATCH));
 }
 
-AppContext::AppContext(const QString& dataDir) : dataDir_(folderOrDefault(dataDir)) {
+AppContext::AppContext(const QString& dataDir, PrintCatalogue printCatalogue)
+    : dataDir_(folderOrDefault(dataDir)), printCatalogue_(std::move(printCatalogue)) {
     dataDirUsable_ = makeDataFolder(dataDir_) && QFileInfo(dataDir_).isWritable();
     printDbPath_ = printDbPathIn(dataDir_);
     settingsDbPath_ = settingsDbPathIn(dataDir_);

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "engine/sharedstate.h"
+#include "storage/printdatabase.h"
 
 namespace nettar {
 
@@ -18,8 +19,9 @@ class AppContext {
 public:
     // dataDir empty: the user's application-data folder. The folder is created
     // when missing, readable by its owner only (on Linux; Windows keeps its
-    // default of the user's profile).
-    explicit AppContext(const QString& dataDir = {});
+    // default of the user's profile). `printCatalogue`: the print tables the
+    // program's reports write and read (empty: it prints nothing).
+    explicit AppContext(const QString& dataDir = {}, PrintCatalogue printCatalogue = {});
 
     SharedState state;
 
@@ -38,6 +40,9 @@ public:
 
     const QString& settingsDbPath() const { return settingsDbPath_; }
     const QString& printDbPath() const { return printDbPath_; }
+    const PrintCatalogue& printCatalogue() const { return printCatalogue_; }
+    // The print database of the data folder, over the program's catalogue.
+    PrintDatabase printDatabase() const { return PrintDatabase(printDbPath_, printCatalogue_); }
 
     // The user's application-data folder (the same for nettar and nettar-calc;
     // call setApplicationIdentity() first).
@@ -52,6 +57,7 @@ private:
     bool dataDirUsable_ = false;
     QString settingsDbPath_;
     QString printDbPath_;
+    PrintCatalogue printCatalogue_;
 };
 
 }  // namespace nettar

@@ -18,86 +18,7 @@ namespace nettar {
 
 namespace {
 
-constexpr auto T = PrintColumnType::Text;
-constexpr auto D = PrintColumnType::Double;
-constexpr auto I = PrintColumnType::Integer;
-
 QString tr(const char* text) { return QCoreApplication::translate("nettar", text); }
-
-// The employee-tax tables share their head and their tail. Each table lists
-// its fields in the order its print procedure writes them.
-QVector<PrintColumn> employeeTaxHead() {
-    return {{"TypeAM", T}, {"Employee", T}, {"Age", T},     {"AgeNum", I},
-            {"Sal", T},    {"SalNum", D},   {"DirFees", T}, {"DirFeesNum", D}};
-}
-
-QVector<PrintColumn> bonus() { return {{"Bonus", T}, {"BonusNum", D}}; }
-
-QVector<PrintColumn> deductions() {
-    return {{"MedExp", T}, {"MedExpNum", D}, {"PenCont", T}, {"PenContNum", D}, {"RACont", T}, {"RAContNum", D}};
-}
-
-QVector<PrintColumn> contributions() {
-    return {{"UIFEMPE", T}, {"UIFEMPENum", D}, {"UIFEMPR", T}, {"UIFEMPRNum", D}, {"SDL", T}, {"SDLNum", D}};
-}
-
-QVector<PrintColumn> dates() { return {{"SDate", T}, {"SDateNum", T}, {"EDate", T}, {"EDateNum", T}}; }
-
-QVector<PrintColumn> join(std::initializer_list<QVector<PrintColumn>> parts) {
-    QVector<PrintColumn> out;
-    for (const auto& p : parts) out += p;
-    return out;
-}
-
-QVector<PrintTable> buildCatalogue() {
-    QVector<PrintTable> c;
-    const QVector<PrintColumn> travelReceived{{"TravAll", T}, {"RecBefNum", D}};
-    c.push_back({"IRP5Ann", join({employeeTaxHead(), bonus(), travelReceived, deductions(), dates(),
-                                  {{"SITE", T}, {"SITENum", D}, {"PAYE", T}, {"PAYENum", D}, {"Total", T},
-                                   {"TotalNum", D}, {"EOE", T}}})});
-    c.push_back({"IRP5Mon", join({employeeTaxHead(), {{"TravAll", T}, {"TravOne", D}, {"TravTwo", D}}, bonus(),
-                                  deductions(), dates(), {{"Total", T}, {"TotalNum", D}}, contributions(),
-                                  {{"EOE", T}}})});
-    c.push_back({"IRP5Week", join({employeeTaxHead(), travelReceived, bonus(), deductions(), dates(),
-                                   {{"Total", T}, {"TotalNum", D}}, contributions(), {{"EOE", T}}})});
-    c.push_back({"IRP5Day", join({employeeTaxHead(), travelReceived, bonus(), deductions(),
-                                  {{"Total", T}, {"TotalNum", D}}, contributions(), {{"EOE", T}}})});
-
-    QVector<PrintColumn> pack{
-        {"MonAnn", T},         {"TPName", T},       {"TPAge", D},        {"MonAnnSal", T},   {"NetMonSal", D},
-        {"CompCar", D},        {"CompCarCC", D},    {"TravAll", D},      {"TravAllCC", D},   {"MedAidCont", D},
-        {"MedAidContCC", D},   {"PMems", D},        {"AddBens", D},      {"TaxFreeMedPrint", D},
-        {"OtherTaxFB", D},     {"OtherTaxFBCC", D}, {"PenDeduct", D},    {"PenDeductCC", D}, {"ProvDeduct", D},
-        {"ProvDeductCC", D},   {"RADirective", T},  {"RADeduct", D},     {"MedDeduct", D},   {"UIFCont", D},
-        {"UIFContCC", D},      {"SkillLevy", D},    {"TaxDeduct", D},    {"OEXPTXT", T}};
-    for (int i = 0; i < 4; ++i) {
-        const QString n = QString::number(i);
-        pack += {{"ODedTxt" + n, T}, {"ODedR" + n, T}, {"ODedNum" + n, D}, {"ODedNumCC" + n, D}};
-    }
-    pack += {{"GSal", D}, {"TotCostComp", D}, {"PlusCompCar1", T}, {"PlusCompCar2", T}};
-    c.push_back({"SalPackage", pack});
-
-    c.push_back({"traveldeduction",
-                 {{"TPName", T},  {"CARNO", I},   {"mta01", T},   {"mta04", D},     {"mta05", D},
-                  {"mta06", D},   {"mta07", D},   {"tadeduction", D}, {"MTD", D},   {"MBD", D},
-                  {"mpd", D},     {"mta08", D},   {"mta09", D},   {"mta10", D},     {"mta11", D},
-                  {"mta12", D},   {"mta13", D},   {"totcost", D}, {"pu", D},        {"mta03", D},
-                  {"mta14", D},   {"cv", D},      {"fce", D},     {"fc", D},        {"mc", D},
-                  {"tatc", D},    {"FCDet", T},   {"MCDet", T},   {"DateStart", T}, {"DateEnd", T}}});
-    c.push_back({"compcar",
-                 {{"TPName", T}, {"FBCC1", D}, {"FBCC5", D}, {"FBCC2", T}, {"FBCC3", T}, {"FBANS1", D},
-                  {"FBANS2", D}}});
-    c.push_back({"CarComparison",
-                 {{"TPName", T},    {"PTInc", D},   {"PTComit", D},  {"CarVal", D},    {"TaxAmount", D},
-                  {"TaxAmount2", D}, {"TaxComit1", D}, {"TaxComit2", D}, {"YesNo", T},  {"OrigVal", D},
-                  {"AllRec", D},    {"CloseKM", D}, {"OpenKM", D},   {"BussKM", D},    {"FuelOil", D},
-                  {"RepMain", D},   {"InsLic", D},  {"OtherExp", D}, {"WearTear", D},  {"LeasePay", D},
-                  {"TaxComit3", D}}});
-    c.push_back({"CompHouse",
-                 {{"TPName", T}, {"Salary", D}, {"Rooms", D}, {"Rent", D}, {"Period", D}, {"Amount", D},
-                  {"Furniture", T}, {"Power", T}}});
-    return c;
-}
 
 QVector<ColumnSpec> columnSpecs(const PrintTable& table) {
     QVector<ColumnSpec> specs;
@@ -150,13 +71,8 @@ const PrintColumn* PrintTable::column(const QString& n) const {
     return nullptr;
 }
 
-const QVector<PrintTable>& printCatalogue() {
-    static const QVector<PrintTable> catalogue = buildCatalogue();
-    return catalogue;
-}
-
-const PrintTable* findPrintTable(const QString& name) {
-    for (const PrintTable& t : printCatalogue())
+const PrintTable* findPrintTable(const PrintCatalogue& catalogue, const QString& name) {
+    for (const PrintTable& t : catalogue)
         if (t.name.compare(name, Qt::CaseInsensitive) == 0) return &t;
     return nullptr;
 }
@@ -166,7 +82,7 @@ QString PrintDatabase::write(const QString& tableName, const PrintRecord& record
         return tr("The print record could not be stored in table \"%1\" of the print database\n%2:\n%3.")
             .arg(tableName, where(path_), reason);
     };
-    const PrintTable* table = findPrintTable(tableName);
+    const PrintTable* table = findPrintTable(catalogue_, tableName);
     if (!table) return failed(tr("the program has no print table of that name"));
 
     // Everything is checked before the file is touched, so a bad pair leaves
@@ -197,8 +113,8 @@ QString PrintDatabase::write(const QString& tableName, const PrintRecord& record
         QSqlError error;
         const CreateResult created = createDatabaseFile(
             path_,
-            [](QSqlDatabase& db, QSqlError* e) {
-                for (const PrintTable& t : printCatalogue())
+            [this](QSqlDatabase& db, QSqlError* e) {
+                for (const PrintTable& t : catalogue_)
                     if (!ensureSingleRecordTable(db, t.name, columnSpecs(t), e)) return false;
                 return true;
             },
@@ -222,7 +138,7 @@ PrintDatabase::ReadResult PrintDatabase::read(const QString& tableName) const {
         return tr("The print record could not be read from table \"%1\" of the print database\n%2:\n%3.")
             .arg(tableName, where(path_), reason);
     };
-    const PrintTable* table = findPrintTable(tableName);
+    const PrintTable* table = findPrintTable(catalogue_, tableName);
     if (!table) {
         result.error = failed(tr("the program has no print table of that name"));
         return result;

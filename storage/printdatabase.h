@@ -10,8 +10,6 @@
 
 namespace nettar {
 
-enum class PrintColumnType { Text, Double, Integer };
-
 struct PrintColumn {
     QString name;
     PrintColumnType type;
@@ -24,15 +22,16 @@ struct PrintTable {
 };
 
 // The tables the print procedures write, with their fields in order. This is
-// the whitelist of table and field names that may reach SQL: a new report's
-// table is added here.
-const QVector<PrintTable>& printCatalogue();
-// The catalogue table called `name` (case-insensitive), or nullptr.
-const PrintTable* findPrintTable(const QString& name);
+// the whitelist of table and field names that may reach SQL. The program's
+// own is built from its calculators (registry/printcatalogue.h); the storage
+// takes it from its caller, as it knows no calculator.
+using PrintCatalogue = QVector<PrintTable>;
+// The table of `catalogue` called `name` (case-insensitive), or nullptr.
+const PrintTable* findPrintTable(const PrintCatalogue& catalogue, const QString& name);
 
 class PrintDatabase {
 public:
-    explicit PrintDatabase(const QString& path) : path_(path) {}
+    PrintDatabase(const QString& path, PrintCatalogue catalogue) : path_(path), catalogue_(std::move(catalogue)) {}
 
     // The storage step of WritePrintRecord: assigns the pairs, in order, to
     // the first record of `table`, all in one transaction. A missing file is
@@ -57,6 +56,7 @@ public:
 
 private:
     QString path_;
+    PrintCatalogue catalogue_;
 };
 
 }  // namespace nettar

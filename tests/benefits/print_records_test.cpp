@@ -5,7 +5,7 @@
 
 #include "benefits/companycar.h"
 #include "benefits/companyhouse.h"
-#include "storage/printdatabase.h"
+#include "registry/printcatalogue.h"
 
 #include "tests/common/printvalues.h"
 

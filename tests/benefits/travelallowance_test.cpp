@@ -9,7 +9,7 @@
 
 #include "benefits/travelallowance.h"
 #include "engine/dates.h"
-#include "storage/printdatabase.h"
+#include "registry/printcatalogue.h"
 #include "tests/benefits/examplecar.h"
 #include "tests/common/printvalues.h"
 

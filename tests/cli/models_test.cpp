@@ -13,7 +13,7 @@
 #include "cli/calculators.h"
 #include "employee_tax/annual.h"
 #include "engine/numbers.h"
-#include "storage/printdatabase.h"
+#include "registry/printcatalogue.h"
 
 using namespace nettar;
 

@@ -11,6 +11,7 @@
 
 #include <memory>
 
+#include "registry/printcatalogue.h"
 #include "shell/calculatorwindow.h"
 #include "shell/messages.h"
 #include "shell/windowfactory.h"
@@ -20,7 +21,7 @@ namespace nettar::test {
 
 struct Workspace {
     QTemporaryDir dir;
-    AppContext context{dir.path()};
+    AppContext context{dir.path(), printCatalogue()};
     RecordingMessages messages;
 };
 

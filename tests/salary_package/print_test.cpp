@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "engine/fieldtable.h"
+#include "registry/calculatorrow.h"
 #include "salary_package/salarypackage.h"
 
 using namespace nettar;
@@ -147,33 +148,35 @@ TEST(SalaryPackagePrint, OtherExpenseRowsAndOnceOffWhenEmpty) {
 
 TEST(SalaryPackageWindows, FourWindowsOfOneModel) {
     struct Case {
-        PackageWindow window;
+        const char* calculator;  // its registration row
         std::unique_ptr<Calculation> calculation;
         const char *caption, *amountLabel, *reportFile, *title, *grossLabel;
         bool cashSalary;
     };
     Case cases[] = {
-        {PackageWindow::NettarMonthly, makeCalculation<NettarMonthlyModel>(), "Nettar : Monthly Calculation",
+        {"grossup-monthly", makeCalculation<NettarMonthlyModel>(), "Nettar : Monthly Calculation",
          "Net monthly salary required", "\\Nettar.rpt",
          "Nettar2009 Monthly - To export printout click on the suitcase button or goto Calvex Help", "Gross salary",
          true},
-        {PackageWindow::NettarAnnual, makeCalculation<NettarAnnualModel>(), "Nettar : Annual Calculation",
+        {"grossup-annual", makeCalculation<NettarAnnualModel>(), "Nettar : Annual Calculation",
          "Net annual salary required", "\\Nettar.rpt",
          "Nettar2009 Annual - To export printout click on the suitcase button or goto Calvex Help", "Gross salary",
          true},
-        {PackageWindow::ZarizerOduMonthly, makeCalculation<ZarizerOduMonthlyModel>(),
+        {"forward-monthly", makeCalculation<ZarizerOduMonthlyModel>(),
          "ZarizerOdu : Monthly Calculation", "Total package amount", "\\RaderEri.rpt",
          "ZarizerOdu2009 Monthly - To export printout click on the suitcase button or goto Calvex Help",
          "Net salary(take-home)", false},
-        {PackageWindow::ZarizerOduAnnual, makeCalculation<ZarizerOduAnnualModel>(),
+        {"forward-annual", makeCalculation<ZarizerOduAnnualModel>(),
          "ZarizerOdu : Annual Calculation", "Total package amount", "\\Radereri.rpt",
          "ZarizerOdu2009 Annual - To export printout click on the suitcase button or goto Calvex Help",
          "Net salary(take-home)", false},
     };
     for (Case& c : cases) {
         Calculation& calc = *c.calculation;
-        const std::string name = packageWindowInfo(c.window).objectName;
-        EXPECT_EQ(packageWindowInfo(c.window).caption, std::string(c.caption)) << name;
+        const CalculatorRow* row = findCalculatorRow(c.calculator);
+        ASSERT_NE(row, nullptr) << c.calculator;
+        const std::string name = row->window.formName;
+        EXPECT_EQ(row->window.caption, std::string(c.caption)) << name;
         EXPECT_EQ(calc.report().table, std::string("SalPackage")) << name;
         EXPECT_EQ(calc.report().reportFile, std::string(c.reportFile)) << name;
         EXPECT_EQ(calc.report().title, std::string(c.title)) << name;

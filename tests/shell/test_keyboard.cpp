@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "app/windowtable.h"
+#include "registry/printcatalogue.h"
 #include "shell/accesskeys.h"
 #include "shell/calculatorwindow.h"
 #include "shell/fields.h"
@@ -47,7 +48,7 @@ struct Session {
     ~Session() { window->close(); }
 
     QTemporaryDir dir;
-    AppContext context{dir.path()};
+    AppContext context{dir.path(), printCatalogue()};
     std::unique_ptr<MainWindow> window;
     CalculatorWindow* form = nullptr;
     QMdiSubWindow* sub = nullptr;

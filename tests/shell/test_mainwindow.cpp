@@ -22,6 +22,7 @@
 #include <memory>
 
 #include "app/windowtable.h"
+#include "registry/printcatalogue.h"
 #include "shell/about.h"
 #include "shell/icons.h"
 #include "shell/calculatorwindow.h"
@@ -78,7 +79,7 @@ void writePreference(const QString& folder, bool viewAbout);
 struct Session {
     explicit Session(QTime now = QTime(10, 1), const QString& dataDir = {}) {
         if (dataDir.isEmpty()) writePreference(folder.path(), false);
-        context = std::make_unique<AppContext>(dataDir.isEmpty() ? folder.path() : dataDir);
+        context = std::make_unique<AppContext>(dataDir.isEmpty() ? folder.path() : dataDir, printCatalogue());
         journal.context = context.get();
         window = std::make_unique<MainWindow>(*context, journaled(journal));
         window->setClock([now] { return now; });
@@ -398,7 +399,7 @@ void MainWindowTest::cascadeFollowsTheKind() {
 void MainWindowTest::calculatorFrameFollowsItsForm() {
     // A window that shows a panel on demand, as the print and setup panels do.
     QTemporaryDir folder;
-    AppContext context(folder.path());
+    AppContext context(folder.path(), printCatalogue());
     WindowTable table;
     table.menus = {{"mnuTest", "&Test"}};
     QPointer<QLabel> panel;

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QTextStream>
 
+#include "registry/printcatalogue.h"
 #include "storage/appcontext.h"
 #include "storage/printdatabase.h"
 #include "storage/settingsstore.h"
@@ -42,7 +43,7 @@ int main(int argc, char** argv) {
         QTextStream(stderr) << "usage: storage_writer settings DIR ID COUNT | print DIR TABLE COLUMN ID COUNT\n";
         return 2;
     }
-    const AppContext context(a[2]);
+    const AppContext context(a[2], printCatalogue());
     const int id = a[a.size() - 2].toInt();
     const int count = a[a.size() - 1].toInt();
     for (int seq = 1; seq <= count; ++seq) {
@@ -51,7 +52,7 @@ int main(int argc, char** argv) {
             error = SettingsStore(context.settingsDbPath()).save(recordOf(id, seq), SetupFields::SalaryPackage);
         } else {
             const std::string name = QStringLiteral("%1-%2").arg(id).arg(seq).toStdString();
-            error = PrintDatabase(context.printDbPath()).write(a[3], {{a[4].toStdString(), name}});
+            error = context.printDatabase().write(a[3], {{a[4].toStdString(), name}});
         }
         if (error.isEmpty())
             out << "ok " << id << ' ' << seq << '\n';

@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "registry/printcatalogue.h"
 #include "storage/appcontext.h"
 #include "storage/printdatabase.h"
 #include "storage/settingsstore.h"
@@ -118,7 +119,7 @@ void ConcurrentUseTest::savesPrintsAndReadsAtOnceOnAFreshFolder() {
         }
 
         // The last save of all is some writer's last.
-        const AppContext context(data);
+        const AppContext context(data, printCatalogue());
         const auto stored = SettingsStore(context.settingsDbPath()).load(SetupFields::SalaryPackage);
         QVERIFY2(stored.error.isEmpty(), qPrintable(where + stored.error));
         const SetupRecord& r = stored.record;
@@ -129,7 +130,7 @@ void ConcurrentUseTest::savesPrintsAndReadsAtOnceOnAFreshFolder() {
 
         // Each printer's last print is in its own table.
         for (const Printer& p : kPrinters) {
-            const auto read = PrintDatabase(context.printDbPath()).read(QLatin1String(p.table));
+            const auto read = context.printDatabase().read(QLatin1String(p.table));
             QVERIFY2(read.error.isEmpty(), qPrintable(where + read.error));
             bool found = false;
             for (const auto& [name, value] : read.record)

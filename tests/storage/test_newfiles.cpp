@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "registry/printcatalogue.h"
 #include "storage/appcontext.h"
 #include "storage/printdatabase.h"
 #include "storage/settingsstore.h"
@@ -114,10 +115,10 @@ void NewFilesTest::newFilesAndTheDataFolderAreTheOwnersOnly() {
     QSKIP("Windows keeps the permissions of the user's profile folder");
 #else
     const QString data = dir_->filePath(QStringLiteral("a/nettar2009"));
-    const AppContext context(data);
+    const AppContext context(data, printCatalogue());
     QVERIFY(context.dataDirUsable());
     QCOMPARE(SettingsStore(context.settingsDbPath()).load().error, QString());
-    QCOMPARE(PrintDatabase(context.printDbPath()).write(QStringLiteral("compcar"), {{"TPName", std::string("J. Smith")}}),
+    QCOMPARE(context.printDatabase().write(QStringLiteral("compcar"), {{"TPName", std::string("J. Smith")}}),
              QString());
     const auto ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
     const auto others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
@@ -131,15 +132,15 @@ void NewFilesTest::newFilesAndTheDataFolderAreTheOwnersOnly() {
 }
 
 void NewFilesTest::aFolderWhereAFileBelongsIsSaidToBeAFolder() {
-    const AppContext context(dir_->path());
+    const AppContext context(dir_->path(), printCatalogue());
     QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("Settings.db")));
     QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("Crysprin.db")));
     const QStringList messages{
         SettingsStore(context.settingsDbPath()).load().error,
         SettingsStore(context.settingsDbPath()).read(SetupFields::TaxWindow).error,
         SettingsStore(context.settingsDbPath()).save(SetupRecord{}, SetupFields::TaxWindow),
-        PrintDatabase(context.printDbPath()).write(QStringLiteral("compcar"), {{"TPName", std::string("x")}}),
-        PrintDatabase(context.printDbPath()).read(QStringLiteral("compcar")).error,
+        context.printDatabase().write(QStringLiteral("compcar"), {{"TPName", std::string("x")}}),
+        context.printDatabase().read(QStringLiteral("compcar")).error,
     };
     for (const QString& m : messages) {
         QVERIFY2(m.contains(QStringLiteral("it is a folder, not a file")), qPrintable(m));

@@ -1,0 +1,253 @@
+#include "calculatorrow.h"
+
+#include <stdexcept>
+#include <vector>
+
+#include "benefits/carcomparison.h"
+#include "benefits/companycar.h"
+#include "benefits/companyhouse.h"
+#include "benefits/travelallowance.h"
+#include "employee_tax/annual.h"
+#include "employee_tax/daily.h"
+#include "employee_tax/monthly.h"
+#include "employee_tax/weekly.h"
+#include "engine/scale.h"
+#include "salary_package/salarypackage.h"
+
+namespace nettar {
+
+namespace {
+
+// ---------------------------------------------------------------- scale
+
+// The income tax scale on its own, as a model of one input.
+struct ScaleInput {
+    double taxableIncome = 0;
+};
+
+class ScaleModel : public CalculatorModel<ScaleInput> {
+public:
+    static const ModelTable<ScaleModel> table;
+
+    double scaleTax = 0;
+    double netTax = 0;
+    std::optional<CheckFailure> calculate() {
+        const Steps steps(&working);
+        steps.result("scale_tax");
+        scaleTax = nettar::scaleTax(input.taxableIncome, steps);
+        steps.result("net_tax");
+        netTax = nettar::netTax(input.taxableIncome, steps);
+        return std::nullopt;
+    }
+    PrintRecord print() const { return {}; }
+    void clearResults() { scaleTax = netTax = 0; }
+};
+
+constexpr InputField<ScaleInput> kScaleFields[] = {
+    {{"taxable_income", "TaxableIncome", "Taxable income", FieldSpec::Kind::Decimal, FieldSpec::AnyPlaces, 15,
+      FieldSpec::NoMinimum, FieldSpec::NoMaximum, 0, nullptr, FieldSpec::Unit::Rand},
+     &ScaleInput::taxableIncome},
+};
+constexpr ResultField<ScaleModel> kScaleResults[] = {
+    {{"scale_tax", "ScaleTax", "Tax by the scale", 2}, [](const ScaleModel& m) { return m.scaleTax; }},
+    {{"net_tax", "NetTax", "Tax less the primary rebate", 2}, [](const ScaleModel& m) { return m.netTax; }},
+};
+
+// Not printed: no report.
+constinit const ModelTable<ScaleModel> ScaleModel::table{kScaleFields, kScaleResults, {"", "", ""}};
+
+// ----------------------------------------------------------- print tables
+
+constexpr auto T = PrintColumnType::Text;
+constexpr auto D = PrintColumnType::Double;
+constexpr auto I = PrintColumnType::Integer;
+
+template <std::size_t N>
+using Columns = std::array<PrintColumnSpec, N>;
+
+// The employee-tax tables share their head and their tail.
+constexpr Columns<8> kEmployeeTaxHead{{{"TypeAM", T}, {"Employee", T}, {"Age", T}, {"AgeNum", I},
+                                       {"Sal", T}, {"SalNum", D}, {"DirFees", T}, {"DirFeesNum", D}}};
+constexpr Columns<2> kBonus{{{"Bonus", T}, {"BonusNum", D}}};
+constexpr Columns<2> kTravelReceived{{{"TravAll", T}, {"RecBefNum", D}}};
+constexpr Columns<6> kDeductions{
+    {{"MedExp", T}, {"MedExpNum", D}, {"PenCont", T}, {"PenContNum", D}, {"RACont", T}, {"RAContNum", D}}};
+constexpr Columns<6> kContributions{
+    {{"UIFEMPE", T}, {"UIFEMPENum", D}, {"UIFEMPR", T}, {"UIFEMPRNum", D}, {"SDL", T}, {"SDLNum", D}}};
+constexpr Columns<4> kDates{{{"SDate", T}, {"SDateNum", T}, {"EDate", T}, {"EDateNum", T}}};
+constexpr Columns<2> kTotal{{{"Total", T}, {"TotalNum", D}}};
+constexpr Columns<1> kEnd{{{"EOE", T}}};
+
+constexpr auto kAnnualColumns =
+    joinRows(kEmployeeTaxHead, kBonus, kTravelReceived, kDeductions, kDates,
+             Columns<4>{{{"SITE", T}, {"SITENum", D}, {"PAYE", T}, {"PAYENum", D}}}, kTotal, kEnd);
+constexpr auto kMonthlyColumns =
+    joinRows(kEmployeeTaxHead, Columns<3>{{{"TravAll", T}, {"TravOne", D}, {"TravTwo", D}}}, kBonus, kDeductions,
+             kDates, kTotal, kContributions, kEnd);
+constexpr auto kWeeklyColumns =
+    joinRows(kEmployeeTaxHead, kTravelReceived, kBonus, kDeductions, kDates, kTotal, kContributions, kEnd);
+constexpr auto kDailyColumns =
+    joinRows(kEmployeeTaxHead, kTravelReceived, kBonus, kDeductions, kTotal, kContributions, kEnd);
+
+constexpr PrintColumnSpec kPackageColumns[] = {
+    {"MonAnn", T},       {"TPName", T},       {"TPAge", D},         {"MonAnnSal", T},    {"NetMonSal", D},
+    {"CompCar", D},      {"CompCarCC", D},    {"TravAll", D},       {"TravAllCC", D},    {"MedAidCont", D},
+    {"MedAidContCC", D}, {"PMems", D},        {"AddBens", D},       {"TaxFreeMedPrint", D},
+    {"OtherTaxFB", D},   {"OtherTaxFBCC", D}, {"PenDeduct", D},     {"PenDeductCC", D},  {"ProvDeduct", D},
+    {"ProvDeductCC", D}, {"RADirective", T},  {"RADeduct", D},      {"MedDeduct", D},    {"UIFCont", D},
+    {"UIFContCC", D},    {"SkillLevy", D},    {"TaxDeduct", D},     {"OEXPTXT", T},
+    {"ODedTxt0", T},     {"ODedR0", T},       {"ODedNum0", D},      {"ODedNumCC0", D},
+    {"ODedTxt1", T},     {"ODedR1", T},       {"ODedNum1", D},      {"ODedNumCC1", D},
+    {"ODedTxt2", T},     {"ODedR2", T},       {"ODedNum2", D},      {"ODedNumCC2", D},
+    {"ODedTxt3", T},     {"ODedR3", T},       {"ODedNum3", D},      {"ODedNumCC3", D},
+    {"GSal", D},         {"TotCostComp", D},  {"PlusCompCar1", T},  {"PlusCompCar2", T}};
+
+constexpr PrintColumnSpec kTravelAllowanceColumns[] = {
+    {"TPName", T}, {"CARNO", I},   {"mta01", T},       {"mta04", D}, {"mta05", D},    {"mta06", D},
+    {"mta07", D},  {"tadeduction", D}, {"MTD", D},     {"MBD", D},   {"mpd", D},      {"mta08", D},
+    {"mta09", D},  {"mta10", D},   {"mta11", D},       {"mta12", D}, {"mta13", D},    {"totcost", D},
+    {"pu", D},     {"mta03", D},   {"mta14", D},       {"cv", D},    {"fce", D},      {"fc", D},
+    {"mc", D},     {"tatc", D},    {"FCDet", T},       {"MCDet", T}, {"DateStart", T}, {"DateEnd", T}};
+
+constexpr PrintColumnSpec kCompanyCarColumns[] = {{"TPName", T}, {"FBCC1", D}, {"FBCC5", D}, {"FBCC2", T},
+                                                  {"FBCC3", T},  {"FBANS1", D}, {"FBANS2", D}};
+
+constexpr PrintColumnSpec kCarComparisonColumns[] = {
+    {"TPName", T},    {"PTInc", D},      {"PTComit", D},   {"CarVal", D},  {"TaxAmount", D},
+    {"TaxAmount2", D}, {"TaxComit1", D}, {"TaxComit2", D}, {"YesNo", T},   {"OrigVal", D},
+    {"AllRec", D},    {"CloseKM", D},    {"OpenKM", D},    {"BussKM", D},  {"FuelOil", D},
+    {"RepMain", D},   {"InsLic", D},     {"OtherExp", D},  {"WearTear", D}, {"LeasePay", D},
+    {"TaxComit3", D}};
+
+constexpr PrintColumnSpec kCompanyHouseColumns[] = {{"TPName", T}, {"Salary", D}, {"Rooms", D},
+                                                    {"Rent", D},   {"Period", D}, {"Amount", D},
+                                                    {"Furniture", T}, {"Power", T}};
+
+// ------------------------------------------------------- rand results
+
+constexpr std::string_view kScaleRands[] = {"scale_tax", "net_tax"};
+constexpr std::string_view kAnnualRands[] = {"site", "paye", "total"};
+constexpr std::string_view kMonthlyRands[] = {"tax_deduction", "uif_employee", "uif_employer", "sdl",
+                                              "taxable_travel_allowance"};
+constexpr std::string_view kPeriodRands[] = {"tax_deduction", "uif_employee", "uif_employer", "sdl"};
+constexpr std::string_view kGrossUpRands[] = {
+    "cash_salary", "employee_pension", "employer_pension", "employee_provident", "employer_provident",
+    "ra_used",     "uif_employee",     "uif_employer",     "skills_levy",        "tax",
+    "gross_salary", "total_cost",      "once_off",         "taxable_medical",    "tax_free_medical",
+    "ra_limit_a",  "ra_limit_c",       "nrfi"};
+constexpr std::string_view kForwardRands[] = {
+    "employee_pension", "employer_pension", "employee_provident", "employer_provident", "ra_used",
+    "uif_employee",     "uif_employer",     "skills_levy",        "tax",                "take_home",
+    "total_cost",       "once_off",         "taxable_medical",    "tax_free_medical",   "ra_limit_a",
+    "ra_limit_c",       "nrfi"};
+constexpr std::string_view kTravelAllowanceRands[] = {"fixed_cost", "total_costs", "private_use",
+                                                      "deduction_claim"};
+constexpr std::string_view kCompanyCarRands[] = {"taxable_amount", "taxable_amount_second_car"};
+constexpr std::string_view kCarComparisonRands[] = {"present_tax",    "first_car_value", "second_car_value",
+                                                    "tax_first_car",  "tax_second_car",  "deduction_claim",
+                                                    "tax_with_allowance"};
+constexpr std::string_view kCompanyHouseRands[] = {"taxable_amount", "taxable_benefit"};
+
+// ----------------------------------------------------------------- rows
+
+constexpr bool Cascade = true;
+constexpr bool Stay = false;
+constexpr WindowIdentity NoWindow{};
+
+// Each row: the model and its command-line name; the description --list
+// shows; the window (form name, caption, menu place, help topic); the print
+// fields; the main amount, the rand results and the take-home result.
+// clang-format off
+const CalculatorRow kRows[] = {
+    {makeCalculation<ScaleModel>, "scale",
+     "The income tax scale: tax on an annual taxable income, and that tax less the primary rebate",
+     NoWindow,
+     {}, "taxable_income", kScaleRands, ""},
+    {makeCalculation<AnnualModel>, "annual",
+     "Annual: the tax of the tax year or part of it, split into SITE and PAYE",
+     {"frmAnnual", "Annual", {"mnuTaxCalc", "mnuAnnual", "&Annual", Stay}, "annual"},
+     kAnnualColumns, "remuneration", kAnnualRands, ""},
+    {makeCalculation<MonthlyModel>, "monthly",
+     "Monthly: the tax to deduct for a month or part of one, with UIF and SDL",
+     {"frmMonthly", "Monthly", {"mnuTaxCalc", "mnuMonthly", "&Monthly", Stay}, "monthly"},
+     kMonthlyColumns, "remuneration", kMonthlyRands, ""},
+    {makeCalculation<WeeklyModel>, "weekly",
+     "Weekly: the tax to deduct from a week's pay, with UIF and SDL",
+     {"frmWeekly", "Weekly", {"mnuTaxCalc", "mnuWeekly", "&Weekly", Stay}, "weekly"},
+     kWeeklyColumns, "remuneration", kPeriodRands, ""},
+    {makeCalculation<DailyModel>, "daily",
+     "Daily: the tax to deduct from a day's pay, with UIF and SDL",
+     {"frmDaily", "Daily", {"mnuTaxCalc", "mnuDaily", "&Daily", Stay}, "daily"},
+     kDailyColumns, "remuneration", kPeriodRands, ""},
+    {makeCalculation<NettarMonthlyModel>, "grossup-monthly",
+     "Nettar monthly: the gross salary and total cost to company that leave a required net monthly salary",
+     {"frmNettarMon", "Nettar : Monthly Calculation", {"mnuNettar", "mnuNettarMon", "&Monthly", Cascade}, "nettar-monthly"},
+     kPackageColumns, "amount", kGrossUpRands, ""},
+    {makeCalculation<NettarAnnualModel>, "grossup-annual",
+     "Nettar annual: the gross salary and total cost to company that leave a required net annual salary",
+     {"frmNettarAnn", "Nettar : Annual Calculation", {"mnuNettar", "mnuNettarAnn", "&Annual", Cascade}, "nettar-annual"},
+     kPackageColumns, "amount", kGrossUpRands, ""},
+    {makeCalculation<ZarizerOduMonthlyModel>, "forward-monthly",
+     "ZarizerOdu monthly: a total monthly package worked forward to the take-home pay and the total cost",
+     {"frmZOzaMon", "ZarizerOdu : Monthly Calculation", {"mnuZOza", "mnuZOzaMon", "&Monthly", Cascade}, "forward-monthly"},
+     kPackageColumns, "amount", kForwardRands, "take_home"},
+    {makeCalculation<ZarizerOduAnnualModel>, "forward-annual",
+     "ZarizerOdu annual: a total annual package worked forward to the take-home pay and the total cost",
+     {"frmZOzaAnn", "ZarizerOdu : Annual Calculation", {"mnuZOza", "mnuZOzaAnn", "&Annual", Cascade}, "forward-annual"},
+     kPackageColumns, "amount", kForwardRands, "take_home"},
+    {makeCalculation<TravelAllowanceModel>, "travel-allowance",
+     "Travel Allowance: the deduction claimed against a travel allowance, by the deemed-cost table or from the actual costs when accurate records are kept",
+     {"frmCarAll1", "Travel Allowance", {"mnuCarCalcs", "mnuCarAll1", "Car Allowance", Cascade}, "travel-allowance"},
+     kTravelAllowanceColumns, "allowance", kTravelAllowanceRands, ""},
+    {makeCalculation<CompanyCarModel>, "company-car",
+     "Company Motor Vehicle: the taxable value of the use of a company car for a number of months, for a first and a second car",
+     {"frmCompCar", "Company Motor Vehicle", {"mnuCarCalcs", "mnuCompCar", "&Company car", Cascade}, "company-car"},
+     kCompanyCarColumns, "car_value", kCompanyCarRands, ""},
+    {makeCalculation<CarComparisonModel>, "car-comparison",
+     "Car Comparison: the tax with a company car (first and second car) beside the tax with a travel allowance less its deduction claim",
+     {"frmCarComparison", "Car Comparison", {"mnuCarCalcs", "mnuCarComparison", "Car Comparison", Cascade}, "car-comparison"},
+     kCarComparisonColumns, "income", kCarComparisonRands, ""},
+    {makeCalculation<CompanyHouseModel>, "company-house",
+     "Company House: the taxable value of housing from the employer, by the salary above R20 000, furnishing, power and rooms, less the rent paid",
+     {"frmCompHouse", "Company House", {"mnuCompHouse", "", "", Cascade}, "company-house"},
+     kCompanyHouseColumns, "salary", kCompanyHouseRands, ""},
+};
+// clang-format on
+
+struct Rows {
+    std::vector<CalculatorRow> list{std::begin(kRows), std::end(kRows)};
+    bool read = false;  // once read, the lists built from the rows may exist
+};
+
+Rows& rows() {
+    static Rows r;
+    return r;
+}
+
+}  // namespace
+
+std::span<const CalculatorRow> calculatorRows() {
+    Rows& r = rows();
+    r.read = true;
+    return r.list;
+}
+
+const CalculatorRow* findCalculatorRow(std::string_view name) {
+    for (const CalculatorRow& row : calculatorRows())
+        if (name == row.name) return &row;
+    return nullptr;
+}
+
+const CalculatorRow* findWindowRow(std::string_view formName) {
+    for (const CalculatorRow& row : calculatorRows())
+        if (row.window.exists() && formName == row.window.formName) return &row;
+    return nullptr;
+}
+
+void registerCalculatorForTest(const CalculatorRow& row) {
+    Rows& r = rows();
+    if (r.read) throw std::logic_error("a calculator was registered after the rows were read");
+    r.list.push_back(row);
+}
+
+}  // namespace nettar
