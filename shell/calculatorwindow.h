@@ -5,14 +5,18 @@
 // Setup panel (when the model uses contribution rates) and the print panel
 // open in front of the fields, inside the window, ending between two rows (the
 // print panel opens below the fields where the window kind asks for it). A window kind is a model, a
-// WindowSpec and, where the window needs it, a few lines that wire its fields
-// together (date linking, messages that quote other fields).
+// WindowSpec (with a WindowLayout where its fields are not one plain column:
+// a second column, modes, result panels, keys of its own) and, where the
+// window needs it, a few lines that wire its fields together (date linking,
+// messages that quote other fields).
 #pragma once
 
 #include <QHash>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -22,17 +26,167 @@
 
 class QCheckBox;
 class QGridLayout;
+class QKeyEvent;
 class QLabel;
+class QRadioButton;
+class QStackedWidget;
 
 namespace nettar {
 
 class AppContext;
 class CheckedField;
+class EntryMemory;
 class DateField;
 class NumberField;
 class SetupPanel;
 class TextField;
 class WorkingPanel;
+
+// What a window kind arranges beyond one column of captioned rows, as data:
+// keys name the model's inputs and results, names are object names. The
+// window keeps pointing at it: it lives as long as the program. The grid of
+// the fields has the captions in column 0, the units in 1, the fields in 2
+// and a second column in 3.
+struct WindowLayout {
+    // A field standing in another row: in its second column (a company's
+    // amount beside the employee's), or `asCaption` in place of that row's
+    // caption. The row the field leaves goes with it, unless `keepOwnRow`.
+    struct Move {
+        const char* key;
+        const char* rowOf;
+        bool asCaption = false;
+        bool keepOwnRow = false;
+    };
+    // A read-only copy of input `from`, named `control`, in the second column
+    // of its row; it shows every value the input takes.
+    struct Copy {
+        const char* from;
+        const char* control;
+    };
+    // A caption of the window kind's in the second column of `rowOf`'s row.
+    struct Note {
+        const char* rowOf;
+        const char* text;
+        const char* objectName;
+        bool bold = false;
+    };
+    // A name a screen reader gives field `key` where its row's caption does
+    // not say which field it is.
+    struct Spoken {
+        const char* key;
+        const char* name;
+    };
+    // A flag or a two-word choice answered with "&No" and "&Yes" option
+    // buttons in a row of their own (`frameName`), with the field's caption
+    // before them where `captionName` is given. They stand in the field's
+    // place, or in the second column of `rowOf`'s row; the field itself stays,
+    // hidden, as the value's holder.
+    struct Options {
+        const char* key = nullptr;
+        const char* frameName = nullptr;
+        const char* noName = nullptr;
+        const char* yesName = nullptr;
+        const char* captionName = nullptr;
+        const char* rowOf = nullptr;
+    };
+    // Words after an input's caption (" (if kept)"); `noModeOnly`: shown in
+    // the No mode only, its room kept in the other.
+    struct CaptionNote {
+        const char* key = nullptr;
+        const char* text = nullptr;
+        const char* objectName = nullptr;
+        bool noModeOnly = false;
+    };
+    // A result shown only while it is not 0, its caption renamed
+    // `captionName`, with the line `afterText` (named `afterName`) under the
+    // fields that completes its sentence.
+    struct ShownWhileSet {
+        const char* key = nullptr;
+        const char* captionName = nullptr;
+        const char* afterText = nullptr;
+        const char* afterName = nullptr;
+    };
+    // A cell of a panel's grid of its own (a sum written as a fraction).
+    struct Cell {
+        enum class Kind { Caption, Result, Copy, Rule, Fixed };
+        Kind kind;
+        int row, column, rowSpan = 1;
+        const char* text = "";     // Caption: the words; Fixed: the field's spoken name
+        const char* key = "";      // Result, Copy: the result shown
+        const char* control = "";  // Copy, Fixed: the field's name
+        double value = 0;          // Fixed: the figure it always shows
+        bool centred = false;
+    };
+    // A row of a result panel.
+    struct Row {
+        enum class Kind {
+            Result,         // caption, result `key`, `unit` after it
+            Copy,           // caption, a copy (named `control`) of the field of result `key`
+            Heading,        // bold words across the row, named `control`
+            Note,           // words across the row, named `control`
+            ColumnCaption,  // words over the fields' column
+            Cells,          // a grid of `cells` across the row
+        };
+        Kind kind;
+        const char* caption = "";
+        const char* key = "";
+        const char* control = "";
+        const char* unit = "";
+        std::span<const Cell> cells = {};
+    };
+    // A panel of results taken out of the window's own rows: below the
+    // fields, or beside the rows of the inputs (a window that would otherwise
+    // grow too tall). A panel of a mode shows in that mode only.
+    struct Panel {
+        enum class Place { Below, Beside, Line };  // Line: caption and field on one line below
+        enum class Mode { Both, No, Yes };
+        const char* objectName;
+        Place place;
+        std::span<const Row> rows;
+        Mode mode = Mode::Both;
+        bool randColumn = false;        // "R" between caption and figure
+        bool wholeRandsDown = false;    // figures shown in whole rands, rounded down
+        const char* widthOf = nullptr;  // Line: the field as wide as this input's
+    };
+    // Two modes switched by flag input `key` (shown as options): the inputs
+    // only the Yes mode uses are disabled in the No mode, each mode shows its
+    // panels, and a switch clears the results, so that no figure of one mode
+    // stands under the other's captions.
+    struct Modes {
+        const char* key = nullptr;
+        std::span<const char* const> yesOnly = {};
+    };
+    // Field numbers of the keys' pattern: Escape puts the field being edited
+    // back to what it held on entering it; `sinkName` names the field that
+    // takes the focus for a moment so that the field gives up its edit.
+    struct Numbered {
+        int number;
+        const char* key;
+    };
+    struct Keys {
+        const char* sinkName = nullptr;
+        std::span<const Numbered> fields = {};
+    };
+
+    std::span<const Move> moves = {};
+    std::span<const Copy> copies = {};
+    std::span<const Note> notes = {};
+    std::span<const Spoken> spoken = {};
+    std::span<const Options> options = {};
+    std::span<const CaptionNote> captionNotes = {};
+    ShownWhileSet shownWhileSet = {};
+    std::span<const Panel> panels = {};
+    Modes modes = {};
+    Keys keys = {};
+    // Inputs the window holds but does not show.
+    std::span<const char* const> hidden = {};
+    // Inputs whose every change calculates.
+    std::span<const char* const> calculateOnChange = {};
+    // Closing the window calculates once more (its inputs outlive it).
+    bool calculateOnClose = false;
+    // Every activation shows the stored inputs again and calculates.
+    bool calculateOnActivation = false;
+};
 
 struct WindowSpec {
     const char* objectName;  // e.g. "frmMonthly"
@@ -42,6 +196,7 @@ struct WindowSpec {
     // The print panel opens below the fields rather than over them: a window
     // whose few fields are what the report is about keeps them in sight.
     bool printPanelBelowFields = false;
+    const WindowLayout* layout = nullptr;
 };
 
 class CalculatorWindow : public CalculatorForm {
@@ -68,17 +223,6 @@ public:
     WorkingPanel* workingPanel() const { return workingPanel_; }
     SetupPanel* setupPanel() const { return setupPanel_; }
 
-    // For window kinds whose fields are not one plain column (the salary-
-    // package windows, with their cost-to-company column and notes), a few
-    // lines in the factory may rearrange them. The grid of the fields has the
-    // captions in column 0, the units in 1, the fields in 2 and a second
-    // column in 3 (results shown beside an input); the inputs come first, in
-    // table order, then the results.
-    QGridLayout* fieldsGrid() const;
-    // The grid row where the field of input or result `key` stands now; -1
-    // for a result the window does not show. Throws std::logic_error for a key
-    // the model does not have.
-    int rowOf(std::string_view key) const;
     // A command button of the window kind's own, placed above "&OK"; the Setup
     // and print panels disable it with the other commands while they are open.
     QPushButton* addCommand(const QString& objectName, const QString& caption);
@@ -86,6 +230,12 @@ public:
     // the fields as the Setup and print panels are, and closed again.
     void openExtraPanel(QWidget* panel);
     void closeExtraPanel(QWidget* panel);
+    // Shows every stored input in its field again, after the stored inputs
+    // changed outside the window (the shared state).
+    void showInputs();
+    // Shows no figures (and no working) until the next calculation: an input
+    // changed in a way that makes the figures shown belong to other inputs.
+    void clearResults();
 
 signals:
     // After every Calculate command, once the results, the inputs it changed
@@ -129,6 +279,28 @@ private:
     bool eventFilter(QObject* watched, QEvent* event) override;
     QList<QWidget*> commandButtons() const;
 
+    // The window kind's layout (see WindowLayout), applied once the table's
+    // rows stand.
+    void arrange(const WindowLayout& layout);
+    void addOptions(const WindowLayout::Options& options);
+    void addCaptionNote(const WindowLayout::CaptionNote& note);
+    void addShownWhileSet(const WindowLayout::ShownWhileSet& shown);
+    QWidget* makePanel(const WindowLayout::Panel& panel);
+    void addPanels(std::span<const WindowLayout::Panel> panels);
+    void addModes(const WindowLayout::Modes& modes);
+    void addKeys(const WindowLayout::Keys& keys);
+    void watchActivation();
+    // Shows the stored inputs again and calculates.
+    void recalculate();
+    bool keyPressed(QKeyEvent* event);
+    // The field of input or result `key`, and the grid row where it stands
+    // now (-1: not in the grid).
+    QWidget* fieldOf(std::string_view key) const;
+    int rowOf(std::string_view key) const;
+    QGridLayout* grid() const;
+    // The results a panel of the window kind shows rather than the window's own rows.
+    bool inPanel(std::string_view key) const;
+
     AppContext& context_;
     std::unique_ptr<Calculation> calculation_;
     std::vector<QWidget*> inputs_;  // by input index
@@ -139,35 +311,25 @@ private:
     PrintPanel* printPanel_ = nullptr;
     SetupPanel* setupPanel_ = nullptr;
     QWidget* fieldsArea_ = nullptr;
+    const WindowLayout* layout_ = nullptr;
     bool calculating_ = false;
     bool printPanelBelowFields_ = false;
     QList<QPointer<QPushButton>> extraCommands_;
+    // The option buttons that show flag or choice inputs, by input index.
+    struct OptionButtons {
+        std::size_t input;
+        QRadioButton* no;
+        QRadioButton* yes;
+    };
+    std::vector<OptionButtons> options_;
+    std::vector<QWidget*> noModeOnly_;  // shown in the No mode only
+    // Shows the mode of the stored flag `modeFlag_`: its fields, notes and panels.
+    std::function<void()> showMode_;
+    std::size_t modeFlag_ = 0;
+    std::vector<std::pair<QWidget*, WindowLayout::Panel::Mode>> modePanels_;
+    QStackedWidget* modeStack_ = nullptr;
+    EntryMemory* entryMemory_ = nullptr;
 
-public:
-    // What a window kind may add to the layout built from the table: fields
-    // enabled by a mode, results grouped in panels of its own.
-
-    // The caption, unit and field of input `key` (and a result shown beside
-    // it), enabled or disabled together.
-    void setInputEnabled(std::string_view key, bool enabled);
-    // The caption beside input `key`; nullptr for a check box, which carries
-    // its own.
-    QLabel* inputCaption(std::string_view key) const;
-    // Takes result `key` out of the window's own rows (its caption is
-    // dropped) for a panel of the window kind's; the window goes on showing
-    // the result in it.
-    NumberField* takeResultField(std::string_view key);
-    // A widget of the window kind's below the results, across the columns.
-    void addPanel(QWidget* panel);
-    // A widget of the window kind's to the right of the fields, beside the
-    // rows of the inputs (a window that would otherwise grow too tall).
-    void addPanelBeside(QWidget* panel);
-    // Shows every stored input in its field again, after the stored inputs
-    // changed outside the window (the shared state).
-    void showInputs();
-    // Shows no figures (and no working) until the next calculation: an input
-    // changed in a way that makes the figures shown belong to other inputs.
-    void clearResults();
 };
 
 }  // namespace nettar
