@@ -90,7 +90,7 @@ const Layout& packageLayout(const SalaryPackage& model) {
     const auto build = [&model] {
         auto built = std::make_unique<Built>();
         for (const CostToCompanyCopy& copy : model.costToCompanyCopies())
-            if (!copy.to) built->copies.push_back({copy.from, copy.control});
+            if (!copy.to) built->copies.push_back({copy.from, copy.control, " (cost to company)"});
         built->layout = {.moves = kMoves,
                          .copies = built->copies,
                          .notes = kNotes,
@@ -186,9 +186,9 @@ CalculatorWindow* createPackageWindow(AppContext& context, QWidget* parent) {
     // window and its connections.
     SalaryPackage& model = calculation->model;
     const PackageWindowInfo& info = packageWindowInfo(W);
-    auto* w = new CalculatorWindow(
-        context, {info.objectName, info.caption, PrintPanel::Variant::SalaryPackage, "Text1", false, &packageLayout(model)},
-        std::move(calculation), parent);
+    WindowSpec window{info.objectName, info.caption, PrintPanel::Variant::SalaryPackage};
+    window.layout = &packageLayout(model);
+    auto* w = new CalculatorWindow(context, window, std::move(calculation), parent);
     copyIntoTheCompanysColumn(w, model);
     addPrincipalMembersMessage(w, model);
     addRaExplanation(w, model);

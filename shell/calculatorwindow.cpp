@@ -708,7 +708,7 @@ void CalculatorWindow::arrange(const WindowLayout& layout) {
         auto* mirror = new NumberField(q(copy.control), from->decimals(), from->digits(), from->minimum(),
                                        from->maximum(), fieldsArea_);
         mirror->setResultField(true);
-        mirror->setAccessibleName(from->accessibleName() + QStringLiteral(" (cost to company)"));
+        mirror->setAccessibleName(from->accessibleName() + q(copy.spokenAfter));
         mirror->setValue(from->value());
         grid()->addWidget(mirror, rowOf(copy.from), SecondColumn);
         connect(from, &NumberField::valueChanged, mirror, &NumberField::setValue);
@@ -720,7 +720,8 @@ void CalculatorWindow::arrange(const WindowLayout& layout) {
     addPanels(layout.panels);
     if (layout.modes.key) addModes(layout.modes);
     for (const char* key : layout.calculateOnChange)
-        if (auto* box = qobject_cast<QCheckBox*>(input(key))) connect(box, &QCheckBox::toggled, this, &CalculatorWindow::Calculate);
+        if (auto* box = qobject_cast<QCheckBox*>(input(key)))
+            connect(box, &QCheckBox::toggled, this, &CalculatorWindow::Calculate);
     // However the window closes, its last inputs are worked into the state.
     if (layout.calculateOnClose) connect(this, &CalculatorForm::closing, this, &CalculatorWindow::Calculate);
     if (layout.keys.sinkName) addKeys(layout.keys);
@@ -868,7 +869,8 @@ QWidget* CalculatorWindow::makePanel(const WindowLayout::Panel& spec) {
                     break;
                 }
                 }
-                sum->addWidget(w, cell.row, cell.column, cell.rowSpan, 1, cell.centred ? Qt::AlignCenter : Qt::Alignment());
+                sum->addWidget(w, cell.row, cell.column, cell.rowSpan, 1,
+                               cell.centred ? Qt::AlignCenter : Qt::Alignment());
             }
             grid->addWidget(cells, grid->rowCount(), 0, 1, RowColumns);
             break;
