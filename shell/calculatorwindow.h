@@ -36,8 +36,8 @@ namespace nettar {
 
 class AppContext;
 class CheckedField;
-class EntryMemory;
 class DateField;
+class EntryMemory;
 class NumberField;
 class SetupPanel;
 class TextField;
@@ -170,7 +170,7 @@ private:
     bool calculating_ = false;
     bool printPanelBelowFields_ = false;
     QList<QPointer<QPushButton>> extraCommands_;
-    // The option buttons that show flag or choice inputs, by input index.
+    // The option buttons that show a flag or choice input, each with the input's index.
     struct OptionButtons {
         std::size_t input;
         QRadioButton* no;
