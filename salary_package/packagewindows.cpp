@@ -1,15 +1,13 @@
 #include "packagewindows.h"
 
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QVBoxLayout>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "salary_package/salarypackage.h"
 #include "shell/calculatorwindow.h"
@@ -23,158 +21,103 @@ namespace nettar {
 
 namespace {
 
-// The cost-to-company column: the second column of the window's grid.
-constexpr int CostColumn = 3;
+using Layout = WindowLayout;
 
 Message packageMessage(const char* text) { return {QString(), q(text), Message::Icon::None}; }
 
-// The field of input or result `key`.
-QWidget* fieldOf(CalculatorWindow* w, std::string_view key) {
-    if (w->calculation().findInput(key)) return w->input(key);
-    return w->resultField(key);
-}
-
-// Takes the caption or unit at (row, column) out of the grid; it belonged to
-// a field that has moved.
-void dropAt(QGridLayout* grid, int row, int column) {
-    QLayoutItem* item = grid->itemAtPosition(row, column);
-    if (!item || !item->widget()) return;
-    QWidget* widget = item->widget();
-    grid->removeWidget(widget);
-    delete widget;
-}
-
-void dropRow(QGridLayout* grid, int row) {
-    for (int column = 0; column < grid->columnCount(); ++column) dropAt(grid, row, column);
-}
-
-// Puts `field` at (row, column). The row it leaves, holding then only the
-// field's caption and unit, goes too unless `keepOldRow`.
-void moveTo(QGridLayout* grid, QWidget* field, int row, int column, bool keepOldRow = false) {
-    int oldRow = -1, oldColumn = 0, rowSpan = 0, columnSpan = 0;
-    if (const int index = grid->indexOf(field); index >= 0) {
-        grid->getItemPosition(index, &oldRow, &oldColumn, &rowSpan, &columnSpan);
-        grid->removeWidget(field);
-    }
-    grid->addWidget(field, row, column);
-    if (!keepOldRow && oldRow >= 0 && oldRow != row) dropRow(grid, oldRow);
-}
-
-QLabel* labelAt(QGridLayout* grid, int row, int column) {
-    QLayoutItem* item = grid->itemAtPosition(row, column);
-    return item ? qobject_cast<QLabel*>(item->widget()) : nullptr;
-}
-
 // The two columns of the window: what the employee gets and pays on the
-// left, what the company pays beside it on the right, with the copies that
-// the value-changed events make from the one into the other.
-void arrangeColumns(CalculatorWindow* w, SalaryPackage& model) {
-    QGridLayout* grid = w->fieldsGrid();
-    QWidget* area = grid->parentWidget();
+// left, what the company pays beside it on the right. Each other expense
+// stands on one line: its description in place of the caption, its amount,
+// and its amount to the company beside it; the caption "Other Expenses :"
+// stays once, above the four lines.
+constexpr Layout::Note kNotes[] = {
+    {"age", "Cost to company", "lblCostToCompany", true},
+    {"principal_members", PrincipalMembersNote, "lblPMemsNote"},
+    {"additional_beneficiaries", AdditionalBeneficiariesNote, "lblAddBensNote"},
+};
 
-    auto* heading = makeLabel(QStringLiteral("Cost to company"), area, QStringLiteral("lblCostToCompany"));
-    QFont bold = heading->font();
-    bold.setBold(true);
-    heading->setFont(bold);
-    grid->addWidget(heading, w->rowOf("age"), CostColumn);
+constexpr Layout::Move kMoves[] = {
+    {"other_expense_1_description", "other_expense_1", true, true},
+    {"other_expense_2_description", "other_expense_2", true},
+    {"other_expense_3_description", "other_expense_3", true},
+    {"other_expense_4_description", "other_expense_4", true},
+    {"car_cost", "car_value"},
+    {"employer_medical_aid", "medical_aid"},
+    {"employer_pension", "employee_pension"},
+    {"employer_provident", "employee_provident"},
+    {"uif_employer", "uif_employee"},
+    // the skills levy is the company's alone: its row has only the company's column
+    {"skills_levy", "skills_levy", false, true},
+    {"other_expense_1_company", "other_expense_1"},
+    {"other_expense_2_company", "other_expense_2"},
+    {"other_expense_3_company", "other_expense_3"},
+    {"other_expense_4_company", "other_expense_4"},
+};
 
-    // Each other expense on one line: its description in place of the
-    // caption, its amount, and its amount to the company in the cost column.
-    // The caption "Other Expenses :" stays once, above the four lines.
-    for (int i = 0; i < OtherExpenseRows; ++i) {
-        const std::string n = std::to_string(i + 1);
-        const int row = w->rowOf("other_expense_" + n);
-        dropAt(grid, row, 0);
-        moveTo(grid, w->input("other_expense_" + n + "_description"), row, 0, i == 0);
-        // The four lines share one caption: a screen reader names each by its line and column.
-        const QString line = QStringLiteral("Other expense %1").arg(i + 1);
-        w->input("other_expense_" + n + "_description")->setAccessibleName(line + QStringLiteral(": description"));
-        w->input("other_expense_" + n)->setAccessibleName(line + QStringLiteral(": amount"));
-        w->input("other_expense_" + n + "_company")->setAccessibleName(line + QStringLiteral(": cost to company"));
-    }
-
-    const std::pair<const char*, const char*> beside[] = {
-        {"car_cost", "car_value"},
-        {"employer_medical_aid", "medical_aid"},
-        {"employer_pension", "employee_pension"},
-        {"employer_provident", "employee_provident"},
-        {"uif_employer", "uif_employee"},
-    };
-    for (const auto& [key, anchor] : beside) moveTo(grid, fieldOf(w, key), w->rowOf(anchor), CostColumn);
-    // the skills levy is the company's alone: its row has only the cost column
-    moveTo(grid, w->resultField("skills_levy"), w->rowOf("skills_levy"), CostColumn, true);
-
-    for (const CostToCompanyCopy& copy : model.costToCompanyCopies()) {
-        NumberField* from = w->numberField(copy.from);
-        const int row = w->rowOf(copy.from);
-        if (copy.to) {
-            // a copy the user may overwrite: an input of the model
-            moveTo(grid, w->input(copy.to), row, CostColumn);
-            QObject::connect(from, &NumberField::valueChanged, w, [w, &model, key = std::string(copy.from)] {
-                for (std::string_view changed : model.copyToCostToCompany(key))
-                    w->numberField(changed)->setValue(w->calculation().number(w->calculation().inputIndex(changed)));
-            });
-        } else {
-            // the same amount, shown again in the company's column
-            auto* mirror = new NumberField(q(copy.control), from->decimals(), from->digits(), from->minimum(),
-                                           from->maximum(), area);
-            mirror->setResultField(true);
-            mirror->setAccessibleName(from->accessibleName() + QStringLiteral(" (cost to company)"));
-            mirror->setValue(from->value());
-            grid->addWidget(mirror, row, CostColumn);
-            QObject::connect(from, &NumberField::valueChanged, mirror, &NumberField::setValue);
-        }
-    }
-
-    grid->addWidget(makeLabel(q(PrincipalMembersNote), area, QStringLiteral("lblPMemsNote")),
-                    w->rowOf("principal_members"), CostColumn);
-    grid->addWidget(makeLabel(q(AdditionalBeneficiariesNote), area, QStringLiteral("lblAddBensNote")),
-                    w->rowOf("additional_beneficiaries"), CostColumn);
-}
+// The four lines share one caption: a screen reader names each by its line and column.
+constexpr Layout::Spoken kSpoken[] = {
+    {"other_expense_1_description", "Other expense 1: description"},
+    {"other_expense_1", "Other expense 1: amount"},
+    {"other_expense_1_company", "Other expense 1: cost to company"},
+    {"other_expense_2_description", "Other expense 2: description"},
+    {"other_expense_2", "Other expense 2: amount"},
+    {"other_expense_2_company", "Other expense 2: cost to company"},
+    {"other_expense_3_description", "Other expense 3: description"},
+    {"other_expense_3", "Other expense 3: amount"},
+    {"other_expense_3_company", "Other expense 3: cost to company"},
+    {"other_expense_4_description", "Other expense 4: description"},
+    {"other_expense_4", "Other expense 4: amount"},
+    {"other_expense_4_company", "Other expense 4: cost to company"},
+};
 
 // The R/A directive as the pair of option buttons "&No" (Option3(1), chosen
 // at start) and "&Yes" (Option3(0)) beside the R/A deduction.
-void addDirectiveOptions(CalculatorWindow* w) {
-    QGridLayout* grid = w->fieldsGrid();
-    w->input("ra_directive")->hide();
-    auto* options = new QWidget(grid->parentWidget());
-    options->setObjectName(QStringLiteral("fraRADirective"));
-    auto* row = new QHBoxLayout(options);
-    row->setContentsMargins(0, 0, 0, 0);
-    auto* no = new QRadioButton(QStringLiteral("&No"), options);
-    no->setObjectName(QStringLiteral("Option3(1)"));
-    auto* yes = new QRadioButton(QStringLiteral("&Yes"), options);
-    yes->setObjectName(QStringLiteral("Option3(0)"));
-    const std::size_t directive = w->calculation().inputIndex("ra_directive");
-    const QString question = q(w->calculation().inputs()[directive].label);
-    for (QRadioButton* option : {no, yes}) {
-        option->setAccessibleName(spokenChoice(question, option->text()));
-        row->addWidget(option);
-    }
-    row->addStretch(1);
-    (w->calculation().number(directive) == RaDirectiveYes ? yes : no)->setChecked(true);
-    QObject::connect(yes, &QRadioButton::toggled, w, [w, directive](bool on) {
-        w->calculation().setNumber(directive, on ? RaDirectiveYes : RaDirectiveNo);
-    });
-    grid->addWidget(options, w->rowOf("ra_deduction"), CostColumn);
-}
+constexpr Layout::Options kDirective[] = {
+    {"ra_directive", "fraRADirective", "Option3(1)", "Option3(0)", nullptr, "ra_deduction"}};
 
 // The once-off note under the total cost: shown, with the car's value, while
 // the company pays for the car once rather than each period.
-void addOnceOffNote(CalculatorWindow* w, const SalaryPackage& model) {
-    QGridLayout* grid = w->fieldsGrid();
-    QLabel* before = labelAt(grid, w->rowOf("once_off"), 0);
-    before->setObjectName(QStringLiteral("sivbLB1(11)"));
-    auto* after = makeLabel(q(OnceOffAfter), grid->parentWidget(), QStringLiteral("sivbLB1(5)"));
-    grid->addWidget(after, grid->rowCount(), 0, 1, CostColumn + 1);
-    QWidget* amount = w->resultField("once_off");
-    auto show = [before, amount, after, &model] {
-        const bool on = model.result.onceOff > 0;
-        for (QWidget* part : {static_cast<QWidget*>(before), amount, static_cast<QWidget*>(after)})
-            part->setVisible(on);
+constexpr Layout::ShownWhileSet kOnceOff{"once_off", "sivbLB1(11)", OnceOffAfter, "sivbLB1(5)"};
+
+// The layout of the windows of the model's direction: the model's copies into the
+// company's column are read-only copies of an input, or inputs of their own
+// that the user may overwrite (placed by kMoves).
+const Layout& packageLayout(const SalaryPackage& model) {
+    struct Built {
+        std::vector<Layout::Copy> copies;
+        Layout layout;
     };
-    show();
-    QObject::connect(w, &CalculatorWindow::calculated, w, show);
+    const auto build = [&model] {
+        auto built = std::make_unique<Built>();
+        for (const CostToCompanyCopy& copy : model.costToCompanyCopies())
+            if (!copy.to) built->copies.push_back({copy.from, copy.control, " (cost to company)"});
+        built->layout = {.moves = kMoves,
+                         .copies = built->copies,
+                         .notes = kNotes,
+                         .spoken = kSpoken,
+                         .options = kDirective,
+                         .shownWhileSet = kOnceOff};
+        return built;
+    };
+    // built once per direction, on the first window of it; the windows keep pointing at it
+    static std::unique_ptr<Built> byDirection[2];
+    std::unique_ptr<Built>& built = byDirection[model.info().direction == PackageDirection::Forward ? 1 : 0];
+    if (!built) built = build();
+    return built->layout;
+}
+
+// The copies the value-changed events make from an input into the company's
+// input beside it.
+void copyIntoTheCompanysColumn(CalculatorWindow* w, SalaryPackage& model) {
+    for (const CostToCompanyCopy& copy : model.costToCompanyCopies()) {
+        if (!copy.to) continue;
+        QObject::connect(w->numberField(copy.from), &NumberField::valueChanged, w,
+                         [w, &model, key = std::string(copy.from)] {
+                             for (std::string_view changed : model.copyToCostToCompany(key))
+                                 w->numberField(changed)->setValue(
+                                     w->calculation().number(w->calculation().inputIndex(changed)));
+                         });
+    }
 }
 
 // The principal members: a count above 2 is answered with the package's own
@@ -242,10 +185,10 @@ CalculatorWindow* createPackageWindow(AppContext& context, QWidget* parent) {
     // The window owns the calculation, so the model lives as long as the
     // window and its connections.
     SalaryPackage& model = calculation->model;
-    auto* w = new CalculatorWindow(context, {PrintPanel::Variant::SalaryPackage}, std::move(calculation), parent);
-    arrangeColumns(w, model);
-    addDirectiveOptions(w);
-    addOnceOffNote(w, model);
+    WindowSpec window{PrintPanel::Variant::SalaryPackage};
+    window.layout = &packageLayout(model);
+    auto* w = new CalculatorWindow(context, window, std::move(calculation), parent);
+    copyIntoTheCompanysColumn(w, model);
     addPrincipalMembersMessage(w, model);
     addRaExplanation(w, model);
     w->Calculate();

@@ -6,8 +6,11 @@
 #include <QGridLayout>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QRadioButton>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -19,6 +22,7 @@
 #include "shell/qtext.h"
 #include "shell/setuppanel.h"
 #include "shell/workingpanel.h"
+#include "engine/numbers.h"
 #include "storage/appcontext.h"
 
 namespace nettar {
@@ -54,7 +58,7 @@ void keepInside(QMdiSubWindow* sub) {
 
 CalculatorWindow::CalculatorWindow(AppContext& context, const WindowSpec& window,
                                    std::unique_ptr<Calculation> calculation, QWidget* parent)
-    : CalculatorForm(parent), context_(context), calculation_(std::move(calculation)) {
+    : CalculatorForm(parent), context_(context), calculation_(std::move(calculation)), layout_(window.layout) {
     auto* outer = new QHBoxLayout(this);
     fieldsArea_ = new QWidget(this);
     fieldsArea_->setObjectName(QStringLiteral("fields"));
@@ -125,6 +129,7 @@ CalculatorWindow::CalculatorWindow(AppContext& context, const WindowSpec& window
     connect(printPanel_, &PrintPanel::closed, this, &CalculatorWindow::panelClosed);
 
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    if (layout_) arrange(*layout_);
 }
 
 // ------------------------------------------------------------------ fields
@@ -268,6 +273,11 @@ void CalculatorWindow::addResults(QGridLayout* grid, int row) {
         field->setResultField(true);
         field->setAccessibleName(spokenCaption(q(r.label)));
         results_[i] = field;
+        if (inPanel(r.key)) {
+            // its row stays empty; a panel of the window kind places it
+            ++row;
+            continue;
+        }
         if (r.besideInput) {
             // in the amount column of the input it derives from
             grid->addWidget(field, inputRows_[calculation_->inputIndex(r.besideInput)], 3);
@@ -305,6 +315,12 @@ void CalculatorWindow::showInput(std::size_t i) {
             const int word = box->property(kChoiceWord).toInt();
             box->setChecked(word > 0 && word == static_cast<int>(v));
         }
+    for (const OptionButtons& o : options_) {
+        if (o.input != i) continue;
+        const QSignalBlocker blockNo(o.no), blockYes(o.yes);
+        (v != 0 ? o.yes : o.no)->setChecked(true);
+    }
+    if (showMode_ && i == modeFlag_) showMode_();
 }
 
 void CalculatorWindow::showResults() {
@@ -385,7 +401,7 @@ void CalculatorWindow::showEvent(QShowEvent* e) {
 }
 
 void CalculatorWindow::orderTabs() {
-    QGridLayout* grid = fieldsGrid();
+    QGridLayout* grid = this->grid();
     struct Stop {
         int row, column;
         QWidget* control;
@@ -444,6 +460,15 @@ void CalculatorWindow::fitWorkingPanel() {
 }
 
 bool CalculatorWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == this && layout_) {
+        if (event->type() == QEvent::KeyPress && entryMemory_ && keyPressed(static_cast<QKeyEvent*>(event)))
+            return true;
+        if (layout_->calculateOnActivation) {
+            if (event->type() == QEvent::ParentChange) watchActivation();
+            // Outside a main window the form itself is what becomes active.
+            else if (event->type() == QEvent::WindowActivate && isWindow()) recalculate();
+        }
+    }
     if (event->type() == QEvent::Resize && workingPanel_->isVisible() && watched->isWidgetType()) {
         auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
         if (sub && sub->mdiArea() && watched == sub->mdiArea()->viewport()) {
@@ -485,7 +510,7 @@ void CalculatorWindow::openPanel(QWidget* panel) {
 }
 
 int CalculatorWindow::rowEdgeBelow(int y) const {
-    const QGridLayout* grid = fieldsGrid();
+    const QGridLayout* grid = this->grid();
     for (bool moved = true; moved;) {
         moved = false;
         for (int i = 0; i < grid->count(); ++i) {
@@ -518,46 +543,6 @@ void CalculatorWindow::fitToContents() {
     }
 }
 
-// ------------------------------------------------------- window kinds' own
-
-void CalculatorWindow::setInputEnabled(std::string_view key, bool enabled) {
-    const std::size_t i = calculation_->inputIndex(key);
-    auto* grid = static_cast<QGridLayout*>(fieldsArea_->layout());
-    // caption, unit, field, a result beside it; not a panel beside the rows
-    constexpr int RowColumns = 4;
-    for (int column = 0; column < RowColumns; ++column)
-        if (QLayoutItem* item = grid->itemAtPosition(inputRows_[i], column); item && item->widget())
-            item->widget()->setEnabled(enabled);
-}
-
-QLabel* CalculatorWindow::inputCaption(std::string_view key) const {
-    const FieldSpec& f = calculation_->inputs()[calculation_->inputIndex(key)];
-    return fieldsArea_->findChild<QLabel*>(QStringLiteral("lbl_") + q(f.control));
-}
-
-NumberField* CalculatorWindow::takeResultField(std::string_view key) {
-    const std::size_t i = calculation_->resultIndex(key);
-    NumberField* field = results_[i];
-    if (!field) return nullptr;
-    const ResultSpec& r = calculation_->results()[i];
-    if (!r.besideInput)
-        delete fieldsArea_->findChild<QLabel*>(QStringLiteral("lbl_") + q(r.control));
-    fieldsArea_->layout()->removeWidget(field);
-    return field;
-}
-
-void CalculatorWindow::addPanel(QWidget* panel) {
-    auto* grid = static_cast<QGridLayout*>(fieldsArea_->layout());
-    grid->addWidget(panel, grid->rowCount(), 0, 1, grid->columnCount());
-}
-
-void CalculatorWindow::addPanelBeside(QWidget* panel) {
-    auto* grid = static_cast<QGridLayout*>(fieldsArea_->layout());
-    const int column = grid->columnCount();
-    grid->setColumnMinimumWidth(column, fieldsArea_->fontMetrics().averageCharWidth() * 3);  // a gutter
-    grid->addWidget(panel, 0, column + 1, static_cast<int>(inputs_.size()), 1, Qt::AlignTop);
-}
-
 void CalculatorWindow::showInputs() {
     for (std::size_t i = 0; i < inputs_.size(); ++i) showInput(i);
 }
@@ -566,23 +551,6 @@ void CalculatorWindow::clearResults() {
     calculation_->clearResults();
     showResults();
     if (workingPanel_->isVisible()) workingPanel_->showWorking(calculation_->working(), calculation_->results());
-}
-
-// ------------------------------------------------- window kinds' own parts
-
-QGridLayout* CalculatorWindow::fieldsGrid() const { return qobject_cast<QGridLayout*>(fieldsArea_->layout()); }
-
-int CalculatorWindow::rowOf(std::string_view key) const {
-    const QWidget* field = nullptr;
-    if (const auto i = calculation_->findInput(key))
-        field = inputs_[*i];
-    else
-        field = results_[calculation_->resultIndex(key)];
-    const int index = field ? fieldsGrid()->indexOf(field) : -1;
-    if (index < 0) return -1;
-    int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
-    fieldsGrid()->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
-    return row;
 }
 
 QPushButton* CalculatorWindow::addCommand(const QString& objectName, const QString& caption) {
@@ -607,6 +575,408 @@ void CalculatorWindow::openExtraPanel(QWidget* panel) {
 void CalculatorWindow::closeExtraPanel(QWidget* panel) {
     panel->hide();
     panelClosed();
+}
+
+// --------------------------------------------------------- window kinds' layouts
+
+namespace {
+
+// The columns of the fields' grid: captions, units, fields, and a second
+// column (results beside an input, a company's amounts, notes).
+constexpr int FieldColumn = 2;
+constexpr int SecondColumn = 3;
+constexpr int RowColumns = 4;
+
+// Takes the widget at (row, column) out of the grid: a caption or unit whose
+// field has moved.
+void dropAt(QGridLayout* grid, int row, int column) {
+    QLayoutItem* item = grid->itemAtPosition(row, column);
+    if (!item || !item->widget()) return;
+    QWidget* widget = item->widget();
+    grid->removeWidget(widget);
+    delete widget;
+}
+
+// Puts `field` at (row, column). The row it leaves, holding then only the
+// field's caption and unit, goes too unless `keepOldRow`.
+void moveTo(QGridLayout* grid, QWidget* field, int row, int column, bool keepOldRow) {
+    int oldRow = -1, oldColumn = 0, rowSpan = 0, columnSpan = 0;
+    if (const int index = grid->indexOf(field); index >= 0) {
+        grid->getItemPosition(index, &oldRow, &oldColumn, &rowSpan, &columnSpan);
+        grid->removeWidget(field);
+    }
+    grid->addWidget(field, row, column);
+    if (!keepOldRow && oldRow >= 0 && oldRow != row)
+        for (int c = 0; c < grid->columnCount(); ++c) dropAt(grid, oldRow, c);
+}
+
+QLabel* boldLabel(const QString& text, QWidget* parent, const QString& name) {
+    QLabel* label = makeLabel(text, parent, name);
+    QFont f = label->font();
+    f.setBold(true);
+    label->setFont(f);
+    return label;
+}
+
+NumberField* figureField(const QString& name, int decimals, QWidget* parent) {
+    auto* f = new NumberField(name, decimals, 12, NumberField::NoMinimum, NumberField::NoMaximum, parent);
+    f->setResultField(true);
+    return f;
+}
+
+// A second field that shows what `source` shows (a figure that stands in two
+// places).
+NumberField* copyOf(NumberField* source, const QString& name, QWidget* parent) {
+    NumberField* f = figureField(name, source->decimals(), parent);
+    f->setAccessibleName(source->accessibleName());
+    f->setValue(source->value());
+    QObject::connect(source, &NumberField::valueChanged, f, &NumberField::setValue);
+    return f;
+}
+
+// Shows the field's figures in whole rands, rounded down; the field keeps
+// the figure itself, whatever wrote it.
+void showRoundedDown(NumberField* field) {
+    const auto floor = [field] {
+        const QString text = q(formatNumber(intFloor(field->value()), 0));
+        if (field->text() != text) field->setText(text);
+    };
+    QObject::connect(field, &QLineEdit::textChanged, field, floor);
+    floor();
+}
+
+// A row of a result panel: caption, "R" (an amount), field, unit (a distance).
+void addPanelRow(QGridLayout* grid, const QString& caption, QWidget* field, const QString& labelName,
+                 const char* unit, bool rands) {
+    const int row = grid->rowCount();
+    QLabel* label = makeLabel(caption, grid->parentWidget(), labelName);
+    label->setBuddy(field);
+    // The caption shown here, also where the field was named from another row.
+    field->setAccessibleName(spokenCaption(caption));
+    grid->addWidget(label, row, 0);
+    if (rands) grid->addWidget(makeLabel(QStringLiteral("R"), grid->parentWidget()), row, 1);
+    grid->addWidget(field, row, 2);
+    if (*unit) grid->addWidget(makeLabel(q(unit), grid->parentWidget()), row, 3);
+}
+
+}  // namespace
+
+QGridLayout* CalculatorWindow::grid() const { return qobject_cast<QGridLayout*>(fieldsArea_->layout()); }
+
+QWidget* CalculatorWindow::fieldOf(std::string_view key) const {
+    if (const auto i = calculation_->findInput(key)) return inputs_[*i];
+    return results_[calculation_->resultIndex(key)];
+}
+
+int CalculatorWindow::rowOf(std::string_view key) const {
+    const QWidget* field = fieldOf(key);
+    const int index = field ? grid()->indexOf(field) : -1;
+    if (index < 0) return -1;
+    int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+    grid()->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
+    return row;
+}
+
+bool CalculatorWindow::inPanel(std::string_view key) const {
+    if (!layout_) return false;
+    for (const WindowLayout::Panel& panel : layout_->panels)
+        for (const WindowLayout::Row& row : panel.rows) {
+            if (row.kind == WindowLayout::Row::Kind::Result && key == row.key) return true;
+            for (const WindowLayout::Cell& cell : row.cells)
+                if (cell.kind == WindowLayout::Cell::Kind::Result && key == cell.key) return true;
+        }
+    return false;
+}
+
+void CalculatorWindow::arrange(const WindowLayout& layout) {
+    for (const char* key : layout.hidden) input(key)->hide();
+    for (const WindowLayout::Note& note : layout.notes) {
+        QLabel* label = note.bold ? boldLabel(q(note.text), fieldsArea_, q(note.objectName))
+                                  : makeLabel(q(note.text), fieldsArea_, q(note.objectName));
+        grid()->addWidget(label, rowOf(note.rowOf), SecondColumn);
+    }
+    for (const WindowLayout::Move& move : layout.moves) {
+        const int row = rowOf(move.rowOf);
+        if (move.asCaption) dropAt(grid(), row, 0);
+        moveTo(grid(), fieldOf(move.key), row, move.asCaption ? 0 : SecondColumn, move.keepOwnRow);
+    }
+    for (const WindowLayout::Copy& copy : layout.copies) {
+        NumberField* from = numberField(copy.from);
+        auto* mirror = new NumberField(q(copy.control), from->decimals(), from->digits(), from->minimum(),
+                                       from->maximum(), fieldsArea_);
+        mirror->setResultField(true);
+        mirror->setAccessibleName(from->accessibleName() + q(copy.spokenAfter));
+        mirror->setValue(from->value());
+        grid()->addWidget(mirror, rowOf(copy.from), SecondColumn);
+        connect(from, &NumberField::valueChanged, mirror, &NumberField::setValue);
+    }
+    for (const WindowLayout::Spoken& spoken : layout.spoken) fieldOf(spoken.key)->setAccessibleName(q(spoken.name));
+    for (const WindowLayout::Options& options : layout.options) addOptions(options);
+    for (const WindowLayout::CaptionNote& note : layout.captionNotes) addCaptionNote(note);
+    if (layout.shownWhileSet.key) addShownWhileSet(layout.shownWhileSet);
+    addPanels(layout.panels);
+    if (layout.modes.key) addModes(layout.modes);
+    for (const char* key : layout.calculateOnChange)
+        if (auto* box = qobject_cast<QCheckBox*>(input(key)))
+            connect(box, &QCheckBox::toggled, this, &CalculatorWindow::Calculate);
+    // However the window closes, its last inputs are worked into the state.
+    if (layout.calculateOnClose) connect(this, &CalculatorForm::closing, this, &CalculatorWindow::Calculate);
+    if (layout.keys.sinkName) addKeys(layout.keys);
+    if (layout.keys.sinkName || layout.calculateOnActivation) installEventFilter(this);
+}
+
+void CalculatorWindow::addOptions(const WindowLayout::Options& options) {
+    const std::size_t i = calculation_->inputIndex(options.key);
+    QWidget* field = inputs_[i];
+    const QString question = q(calculation_->inputs()[i].label);
+    auto* row = new QWidget(fieldsArea_);
+    row->setObjectName(q(options.frameName));
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (options.captionName) layout->addWidget(makeLabel(question, row, q(options.captionName)));
+    auto* no = new QRadioButton(QStringLiteral("&No"), row);
+    no->setObjectName(q(options.noName));
+    auto* yes = new QRadioButton(QStringLiteral("&Yes"), row);
+    yes->setObjectName(q(options.yesName));
+    for (QRadioButton* option : {no, yes}) {
+        option->setAccessibleName(spokenChoice(question, option->text()));
+        layout->addWidget(option);
+    }
+    layout->addStretch(1);
+    if (options.rowOf) {
+        grid()->addWidget(row, rowOf(options.rowOf), SecondColumn);
+    } else {
+        delete grid()->replaceWidget(field, row);
+    }
+    field->hide();
+    (calculation_->number(i) != 0 ? yes : no)->setChecked(true);
+    options_.push_back({i, no, yes});
+    // The field stays the value's holder: it shows what the options chose.
+    connect(yes, &QRadioButton::toggled, this, [this, i](bool on) {
+        calculation_->setNumber(i, on ? 1 : 0);
+        showInput(i);
+    });
+}
+
+void CalculatorWindow::addCaptionNote(const WindowLayout::CaptionNote& note) {
+    const FieldSpec& f = calculation_->inputs()[calculation_->inputIndex(note.key)];
+    QLabel* caption = fieldsArea_->findChild<QLabel*>(QStringLiteral("lbl_") + q(f.control));
+    auto* pair = new QWidget(fieldsArea_);
+    auto* layout = new QHBoxLayout(pair);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    delete grid()->replaceWidget(caption, pair);
+    layout->addWidget(caption);
+    QLabel* words = makeLabel(q(note.text), pair, q(note.objectName));
+    QSizePolicy keepRoom = words->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    words->setSizePolicy(keepRoom);
+    layout->addWidget(words);
+    layout->addStretch(1);
+    if (note.noModeOnly) noModeOnly_.push_back(words);
+}
+
+void CalculatorWindow::addShownWhileSet(const WindowLayout::ShownWhileSet& shown) {
+    NumberField* field = resultField(shown.key);
+    QLayoutItem* captionItem = grid()->itemAtPosition(rowOf(shown.key), 0);
+    QWidget* before = captionItem ? captionItem->widget() : nullptr;
+    if (before) before->setObjectName(q(shown.captionName));
+    auto* after = makeLabel(q(shown.afterText), fieldsArea_, q(shown.afterName));
+    grid()->addWidget(after, grid()->rowCount(), 0, 1, RowColumns);
+    const std::size_t result = calculation_->resultIndex(shown.key);
+    auto show = [this, before, field, after, result] {
+        const bool on = calculation_->result(result) > 0;
+        for (QWidget* part : {before, static_cast<QWidget*>(field), static_cast<QWidget*>(after)})
+            if (part) part->setVisible(on);
+    };
+    show();
+    connect(this, &CalculatorWindow::calculated, this, show);
+}
+
+QWidget* CalculatorWindow::makePanel(const WindowLayout::Panel& spec) {
+    using Row = WindowLayout::Row;
+    using Cell = WindowLayout::Cell;
+    const auto shown = [this](const char* key) { return resultField(key); };
+    if (spec.place == WindowLayout::Panel::Place::Line) {
+        // caption and figure on one line, the figure as wide as an input
+        auto* line = new QWidget;
+        line->setObjectName(q(spec.objectName));
+        auto* layout = new QHBoxLayout(line);
+        layout->setContentsMargins(0, 0, 0, 0);
+        for (const Row& row : spec.rows) {
+            NumberField* field = shown(row.key);
+            QLabel* caption = makeLabel(q(row.caption), line, q(row.control));
+            caption->setBuddy(field);
+            if (spec.widthOf) field->setFixedWidth(input(spec.widthOf)->sizeHint().width());
+            layout->addWidget(caption);
+            layout->addWidget(field);
+        }
+        layout->addStretch(1);
+        return line;
+    }
+    auto* panel = new QFrame;
+    panel->setObjectName(q(spec.objectName));
+    auto* grid = new QGridLayout(panel);
+    grid->setContentsMargins(0, 0, 0, 0);
+    for (const Row& row : spec.rows) {
+        switch (row.kind) {
+        case Row::Kind::Result: {
+            NumberField* field = shown(row.key);
+            if (spec.wholeRandsDown) showRoundedDown(field);
+            addPanelRow(grid, q(row.caption), field,
+                        *row.control ? q(row.control) : QStringLiteral("lbl_") + field->objectName(), row.unit,
+                        spec.randColumn);
+            break;
+        }
+        case Row::Kind::Copy:
+            addPanelRow(grid, q(row.caption), copyOf(shown(row.key), q(row.control), panel),
+                        QStringLiteral("lbl_") + q(row.control), row.unit, spec.randColumn);
+            break;
+        case Row::Kind::Heading:
+            grid->addWidget(boldLabel(q(row.caption), panel, q(row.control)), grid->rowCount(), 0, 1, RowColumns);
+            break;
+        case Row::Kind::Note:
+            grid->addWidget(makeLabel(q(row.caption), panel, q(row.control)), grid->rowCount(), 0, 1, RowColumns);
+            break;
+        case Row::Kind::ColumnCaption:
+            grid->addWidget(makeLabel(q(row.caption), panel), grid->rowCount(), FieldColumn, Qt::AlignRight);
+            break;
+        case Row::Kind::Cells: {
+            auto* cells = new QWidget(panel);
+            cells->setObjectName(q(row.control));
+            auto* sum = new QGridLayout(cells);
+            sum->setContentsMargins(0, 0, 0, 0);
+            for (const Cell& cell : row.cells) {
+                QWidget* w = nullptr;
+                switch (cell.kind) {
+                case Cell::Kind::Caption: w = makeLabel(q(cell.text), cells); break;
+                case Cell::Kind::Result: w = shown(cell.key); break;
+                case Cell::Kind::Copy: w = copyOf(shown(cell.key), q(cell.control), cells); break;
+                case Cell::Kind::Rule: {
+                    auto* rule = new QFrame(cells);
+                    rule->setFrameShape(QFrame::HLine);
+                    w = rule;
+                    break;
+                }
+                case Cell::Kind::Fixed: {
+                    NumberField* fixed = figureField(q(cell.control), 0, cells);
+                    fixed->setAccessibleName(q(cell.text));
+                    fixed->setValue(cell.value);
+                    w = fixed;
+                    break;
+                }
+                }
+                sum->addWidget(w, cell.row, cell.column, cell.rowSpan, 1,
+                               cell.centred ? Qt::AlignCenter : Qt::Alignment());
+            }
+            grid->addWidget(cells, grid->rowCount(), 0, 1, RowColumns);
+            break;
+        }
+        }
+    }
+    grid->setRowStretch(grid->rowCount(), 1);
+    grid->setColumnStretch(RowColumns, 1);
+    return panel;
+}
+
+void CalculatorWindow::addPanels(std::span<const WindowLayout::Panel> panels) {
+    using Place = WindowLayout::Panel::Place;
+    using Mode = WindowLayout::Panel::Mode;
+    for (const WindowLayout::Panel& spec : panels) {
+        QWidget* panel = makePanel(spec);
+        QWidget* placed = panel;
+        if (spec.mode != Mode::Both) {
+            // the panels of the two modes take turns in one place
+            if (!modeStack_) {
+                modeStack_ = new QStackedWidget;
+                modeStack_->setObjectName(QStringLiteral("panels"));
+            } else {
+                placed = nullptr;
+            }
+            modeStack_->addWidget(panel);
+            modePanels_.emplace_back(panel, spec.mode);
+            if (!placed) continue;
+            placed = modeStack_;
+        }
+        if (spec.place == Place::Beside) {
+            const int column = grid()->columnCount();
+            grid()->setColumnMinimumWidth(column, fieldsArea_->fontMetrics().averageCharWidth() * 3);  // a gutter
+            grid()->addWidget(placed, 0, column + 1, static_cast<int>(inputs_.size()), 1, Qt::AlignTop);
+        } else {
+            grid()->addWidget(placed, grid()->rowCount(), 0, 1, grid()->columnCount());
+        }
+    }
+}
+
+void CalculatorWindow::addModes(const WindowLayout::Modes& modes) {
+    const std::size_t flag = calculation_->inputIndex(modes.key);
+    modeFlag_ = flag;
+    showMode_ = [this, flag, yesOnly = modes.yesOnly] {
+        const bool yes = calculation_->number(flag) != 0;
+        // caption, unit, field and a result beside it; not a panel beside the rows
+        for (const char* key : yesOnly)
+            for (int column = 0; column < RowColumns; ++column)
+                if (QLayoutItem* item = grid()->itemAtPosition(rowOf(key), column); item && item->widget())
+                    item->widget()->setEnabled(yes);
+        for (QWidget* w : noModeOnly_) w->setVisible(!yes);
+        for (const auto& [panel, mode] : modePanels_)
+            if ((mode == WindowLayout::Panel::Mode::Yes) == yes) modeStack_->setCurrentWidget(panel);
+    };
+    for (const OptionButtons& o : options_) {
+        if (o.input != flag) continue;
+        connect(o.yes, &QRadioButton::toggled, this, showMode_);
+        // A switch does not calculate: the figures shown belong to the other mode.
+        connect(o.yes, &QRadioButton::toggled, this, &CalculatorWindow::clearResults);
+    }
+    showMode_();
+}
+
+void CalculatorWindow::addKeys(const WindowLayout::Keys& keys) {
+    // Takes the focus while a field gives up its edit; never a stop of Tab or a click.
+    auto* sink = new QLineEdit(this);
+    sink->setObjectName(q(keys.sinkName));
+    sink->setFrame(false);
+    sink->setReadOnly(true);
+    sink->setFocusPolicy(Qt::NoFocus);
+    sink->setAccessibleName(QStringLiteral("Restoring the field"));
+    sink->setGeometry(0, 0, 1, 1);
+    entryMemory_ = new EntryMemory(sink, this);
+    for (const WindowLayout::Numbered& field : keys.fields)
+        entryMemory_->track(field.number, qobject_cast<QLineEdit*>(input(field.key)));
+    for (const OptionButtons& o : options_) {
+        entryMemory_->trackOther(o.no);
+        entryMemory_->trackOther(o.yes);
+    }
+    for (QPushButton* b : findChildren<QPushButton*>()) entryMemory_->trackOther(b);
+}
+
+// The window sees the keys before its fields: Enter calculates and moves on
+// to "&OK", Escape puts back what the field held on entering it.
+bool CalculatorWindow::keyPressed(QKeyEvent* event) {
+    if (printPanel_->isVisible()) return false;
+    const int key = event->key();
+    if (key == Qt::Key_Escape) {
+        entryMemory_->escape();
+        return true;
+    }
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !qobject_cast<QPushButton*>(QApplication::focusWidget())) {
+        if (Calculate()) cmdOk_->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    return false;
+}
+
+void CalculatorWindow::watchActivation() {
+    // Inside the main window the subwindow is what becomes active.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        connect(sub, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates before, Qt::WindowStates now) {
+            if ((now & Qt::WindowActive) && !(before & Qt::WindowActive)) recalculate();
+        });
+}
+
+void CalculatorWindow::recalculate() {
+    showInputs();
+    Calculate();
 }
 
 }  // namespace nettar

@@ -5,30 +5,39 @@
 // Setup panel (when the model uses contribution rates) and the print panel
 // open in front of the fields, inside the window, ending between two rows (the
 // print panel opens below the fields where the window kind asks for it). A window kind is a model, a
-// WindowSpec and, where the window needs it, a few lines that wire its fields
-// together (date linking, messages that quote other fields).
+// WindowSpec (with a WindowLayout where its fields are not one plain column:
+// a second column, modes, result panels, keys of its own) and, where the
+// window needs it, a few lines that wire its fields together (date linking,
+// messages that quote other fields).
 #pragma once
 
 #include <QHash>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
 #include "engine/fieldtable.h"
 #include "shell/form.h"
 #include "shell/printpanel.h"
+#include "shell/windowlayout.h"
 
 class QCheckBox;
 class QGridLayout;
+class QKeyEvent;
 class QLabel;
+class QRadioButton;
+class QStackedWidget;
 
 namespace nettar {
 
 class AppContext;
 class CheckedField;
 class DateField;
+class EntryMemory;
 class NumberField;
 class SetupPanel;
 class TextField;
@@ -43,6 +52,7 @@ struct WindowSpec {
     // The print panel opens below the fields rather than over them: a window
     // whose few fields are what the report is about keeps them in sight.
     bool printPanelBelowFields = false;
+    const WindowLayout* layout = nullptr;
 };
 
 class CalculatorWindow : public CalculatorForm {
@@ -69,17 +79,6 @@ public:
     WorkingPanel* workingPanel() const { return workingPanel_; }
     SetupPanel* setupPanel() const { return setupPanel_; }
 
-    // For window kinds whose fields are not one plain column (the salary-
-    // package windows, with their cost-to-company column and notes), a few
-    // lines in the factory may rearrange them. The grid of the fields has the
-    // captions in column 0, the units in 1, the fields in 2 and a second
-    // column in 3 (results shown beside an input); the inputs come first, in
-    // table order, then the results.
-    QGridLayout* fieldsGrid() const;
-    // The grid row where the field of input or result `key` stands now; -1
-    // for a result the window does not show. Throws std::logic_error for a key
-    // the model does not have.
-    int rowOf(std::string_view key) const;
     // A command button of the window kind's own, placed above "&OK"; the Setup
     // and print panels disable it with the other commands while they are open.
     QPushButton* addCommand(const QString& objectName, const QString& caption);
@@ -87,6 +86,12 @@ public:
     // the fields as the Setup and print panels are, and closed again.
     void openExtraPanel(QWidget* panel);
     void closeExtraPanel(QWidget* panel);
+    // Shows every stored input in its field again, after the stored inputs
+    // changed outside the window (the shared state).
+    void showInputs();
+    // Shows no figures (and no working) until the next calculation: an input
+    // changed in a way that makes the figures shown belong to other inputs.
+    void clearResults();
 
 signals:
     // After every Calculate command, once the results, the inputs it changed
@@ -130,6 +135,28 @@ private:
     bool eventFilter(QObject* watched, QEvent* event) override;
     QList<QWidget*> commandButtons() const;
 
+    // The window kind's layout (see WindowLayout), applied once the table's
+    // rows stand.
+    void arrange(const WindowLayout& layout);
+    void addOptions(const WindowLayout::Options& options);
+    void addCaptionNote(const WindowLayout::CaptionNote& note);
+    void addShownWhileSet(const WindowLayout::ShownWhileSet& shown);
+    QWidget* makePanel(const WindowLayout::Panel& panel);
+    void addPanels(std::span<const WindowLayout::Panel> panels);
+    void addModes(const WindowLayout::Modes& modes);
+    void addKeys(const WindowLayout::Keys& keys);
+    void watchActivation();
+    // Shows the stored inputs again and calculates.
+    void recalculate();
+    bool keyPressed(QKeyEvent* event);
+    // The field of input or result `key`, and the grid row where it stands
+    // now (-1: not in the grid).
+    QWidget* fieldOf(std::string_view key) const;
+    int rowOf(std::string_view key) const;
+    QGridLayout* grid() const;
+    // The results a panel of the window kind shows rather than the window's own rows.
+    bool inPanel(std::string_view key) const;
+
     AppContext& context_;
     std::unique_ptr<Calculation> calculation_;
     std::vector<QWidget*> inputs_;  // by input index
@@ -140,35 +167,25 @@ private:
     PrintPanel* printPanel_ = nullptr;
     SetupPanel* setupPanel_ = nullptr;
     QWidget* fieldsArea_ = nullptr;
+    const WindowLayout* layout_ = nullptr;
     bool calculating_ = false;
     bool printPanelBelowFields_ = false;
     QList<QPointer<QPushButton>> extraCommands_;
+    // The option buttons that show a flag or choice input, each with the input's index.
+    struct OptionButtons {
+        std::size_t input;
+        QRadioButton* no;
+        QRadioButton* yes;
+    };
+    std::vector<OptionButtons> options_;
+    std::vector<QWidget*> noModeOnly_;  // shown in the No mode only
+    // Shows the mode of the stored flag `modeFlag_`: its fields, notes and panels.
+    std::function<void()> showMode_;
+    std::size_t modeFlag_ = 0;
+    std::vector<std::pair<QWidget*, WindowLayout::Panel::Mode>> modePanels_;
+    QStackedWidget* modeStack_ = nullptr;
+    EntryMemory* entryMemory_ = nullptr;
 
-public:
-    // What a window kind may add to the layout built from the table: fields
-    // enabled by a mode, results grouped in panels of its own.
-
-    // The caption, unit and field of input `key` (and a result shown beside
-    // it), enabled or disabled together.
-    void setInputEnabled(std::string_view key, bool enabled);
-    // The caption beside input `key`; nullptr for a check box, which carries
-    // its own.
-    QLabel* inputCaption(std::string_view key) const;
-    // Takes result `key` out of the window's own rows (its caption is
-    // dropped) for a panel of the window kind's; the window goes on showing
-    // the result in it.
-    NumberField* takeResultField(std::string_view key);
-    // A widget of the window kind's below the results, across the columns.
-    void addPanel(QWidget* panel);
-    // A widget of the window kind's to the right of the fields, beside the
-    // rows of the inputs (a window that would otherwise grow too tall).
-    void addPanelBeside(QWidget* panel);
-    // Shows every stored input in its field again, after the stored inputs
-    // changed outside the window (the shared state).
-    void showInputs();
-    // Shows no figures (and no working) until the next calculation: an input
-    // changed in a way that makes the figures shown belong to other inputs.
-    void clearResults();
 };
 
 }  // namespace nettar

@@ -161,7 +161,8 @@ void VehicleWindowsTest::modesEnableTheirFieldsAndShowTheirPanel() {
         for (const char* key : {"fuel_oil", "repairs_maintenance", "insurance_licence", "other_expenses",
                                 "wear_and_tear", "lease_payments"}) {
             QCOMPARE(w->input(key)->isEnabled(), kept);
-            QCOMPARE(w->inputCaption(key)->isEnabled(), kept);
+            const QString control = QString::fromUtf8(w->calculation().inputs()[w->calculation().inputIndex(key)].control);
+            QCOMPARE(w->findChild<QLabel*>(QStringLiteral("lbl_") + control)->isEnabled(), kept);
         }
         for (const char* key : {"vehicle_value", "allowance", "close_km", "open_km", "business_km", "start_date",
                                 "end_date"})
@@ -405,6 +406,14 @@ void VehicleWindowsTest::comparisonCalculatesOnEveryActivation() {
     c = comparison();
     QCOMPARE(c->numberField("income")->text(), QStringLiteral("200 000"));
     QTRY_COMPARE(shown(c, "silgEdit19"), QStringLiteral("45 140"));
+
+    // The records option shows the stored flag again too, not the one it last showed.
+    QVERIFY(c->findChild<QRadioButton*>("Option3")->isChecked());
+    travelAllowance();
+    slot.RecordsKept = 1;
+    comparison();
+    QTRY_VERIFY(c->findChild<QRadioButton*>("Option4")->isChecked());
+    QVERIFY(!c->findChild<QRadioButton*>("Option3")->isChecked());
 }
 
 void VehicleWindowsTest::comparisonPrint() {

@@ -265,7 +265,7 @@ void PackageWindowsTest::panelsOverTheFieldsEndBetweenRows() {
         QWidget* panel = raPanel->isVisible() ? raPanel : w->setupPanel();
         QVERIFY2(panel->isVisible(), name);
         const QRect over = panel->geometry();
-        QGridLayout* grid = w->fieldsGrid();
+        auto* grid = qobject_cast<QGridLayout*>(w->findChild<QWidget*>(QStringLiteral("fields"))->layout());
         for (int i = 0; i < grid->count(); ++i) {
             QWidget* item = grid->itemAt(i)->widget();
             if (!item || !item->isVisible()) continue;

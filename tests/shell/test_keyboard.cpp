@@ -282,7 +282,7 @@ void KeyboardTest::screenReadersHearANameForEveryControl() {
         }
         // A choice among the fields says which question it answers, not only "No" or "Self".
         auto* button = qobject_cast<QAbstractButton*>(c);
-        const QWidget* fields = s.form->fieldsGrid()->parentWidget();
+        const QWidget* fields = s.form->findChild<QWidget*>(QStringLiteral("fields"));
         if (button && fields->isAncestorOf(c) &&
             (qobject_cast<QRadioButton*>(c) || c->property("choiceWord").isValid())) {
             const QString caption = button->text().remove(QLatin1Char('&'));
