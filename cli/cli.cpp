@@ -216,16 +216,16 @@ int runCsv(const Calculator& c, const Options& o, SettingsSource& stored, std::i
         current = &*row;
         engine.addCells(*row);
     }
-    if (!headerWritten) {
-        line.clear();
-        appendCsvHeader(line, c, *header, o.explain);
-        out << line;
-    }
     if (in.bad() || !reader.error().empty()) {
         out.flush();  // the rows answered so far stay answered
         notCsv();
         if (batch) batch->finish();
         return ExitCannotRun;
+    }
+    if (!headerWritten) {
+        line.clear();
+        appendCsvHeader(line, c, *header, o.explain);
+        out << line;
     }
     if (batch && !batch->finish()) return ExitCannotRun;
     return refused ? ExitRefused : ExitOk;
