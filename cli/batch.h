@@ -55,7 +55,7 @@ struct RecordResult {
     std::size_t row;            // the record's number from 1 (JSONL: its line)
     const InputValues* inputs;  // the checked inputs; null when a value was refused
     const Outcome& outcome;     // the results, or the refusal; the working when asked
-    const Kept& kept;
+    const Kept& kept;           // a JSON record's kept members (a row keeps its cells itself)
     std::optional<std::string> name;  // the first kept value: it names the record's report
 };
 

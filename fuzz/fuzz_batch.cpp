@@ -30,13 +30,26 @@ std::string run(const std::vector<std::string>& args, const std::string& input) 
     return out.str();
 }
 
-// A number token "-0": after ':', ',' or '[', and ending there.
+// A number token "-0" outside the strings of an output line: after ':',
+// ',' or '[', and ending there.
 bool hasNegativeZero(std::string_view line) {
-    for (std::size_t at = line.find("-0"); at != std::string_view::npos; at = line.find("-0", at + 1)) {
-        const char before = at > 0 ? line[at - 1] : ' ';
-        const char after = at + 2 < line.size() ? line[at + 2] : '}';
-        if ((before == ':' || before == ',' || before == '[') && (after == ',' || after == '}' || after == ']'))
-            return true;
+    bool inString = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (inString) {
+            if (c == '\\') ++i;  // the escaped character
+            else if (c == '"') inString = false;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+            continue;
+        }
+        if (c == '-' && i > 0 && (line[i - 1] == ':' || line[i - 1] == ',' || line[i - 1] == '[') &&
+            line.substr(i + 1, 1) == "0") {
+            const char after = i + 2 < line.size() ? line[i + 2] : '}';
+            if (after == ',' || after == '}' || after == ']') return true;
+        }
     }
     return false;
 }

@@ -3,6 +3,9 @@
 // held, whatever the number of records.
 #include <gtest/gtest.h>
 
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <fstream>
@@ -89,4 +92,46 @@ TEST(Streaming, CsvThatBreaksOffKeepsTheRowsAnswered) {
     EXPECT_EQ(rowsOf(r.out).size(), 2u) << r.out;
     EXPECT_NE(r.err.find("the input is not CSV: unterminated quoted field starting on line 3"), std::string::npos)
         << r.err;
+}
+
+// Through a pipe, as a program that sends a record and waits for its answer
+// before sending the next: the answer comes while the pipe is still open,
+// with --report too. (The wait is only a guard against a hang.)
+TEST(Streaming, APipedRecordIsAnsweredWhileThePipeIsOpen) {
+    QTemporaryDir work;
+    struct Case {
+        const char* what;
+        QStringList args;
+        QByteArray first, second;
+        int answerLines;  // to the first part
+    };
+    const QString data = work.filePath(QStringLiteral("data"));
+    const Case cases[] = {
+        {"jsonl", {"monthly", "--format", "jsonl", "--data-dir", data}, "{\"remuneration\":10000}\n",
+         "{\"remuneration\":20000}\n", 1},
+        {"jsonl with reports",
+         {"monthly", "--format", "jsonl", "--data-dir", data, "--report", work.filePath(QStringLiteral("jsonl"))},
+         "{\"remuneration\":10000}\n", "{\"remuneration\":20000}\n", 1},
+        {"csv with reports",
+         {"monthly", "--format", "csv", "--data-dir", data, "--report", work.filePath(QStringLiteral("csv"))},
+         "age,remuneration\n40,10000\n", "41,20000\n", 2},
+    };
+    for (const Case& c : cases) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(NETTAR_CALC_PATH), c.args);
+        ASSERT_TRUE(p.waitForStarted()) << c.what;
+        p.write(c.first);
+        QByteArray answer;
+        while (answer.count('\n') < c.answerLines && p.waitForReadyRead(60000)) answer += p.readAllStandardOutput();
+        EXPECT_EQ(answer.count('\n'), c.answerLines) << c.what << ": no answer while the pipe was open";
+        p.write(c.second);
+        p.closeWriteChannel();
+        ASSERT_TRUE(p.waitForFinished(120000)) << c.what;
+        answer += p.readAllStandardOutput();
+        EXPECT_EQ(p.exitCode(), 0) << c.what << ": " << p.readAllStandardError().toStdString();
+        EXPECT_EQ(answer.count('\n'), c.answerLines + 1) << c.what;
+    }
 }
