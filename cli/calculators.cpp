@@ -48,9 +48,8 @@ Outcome Calculator::run(const InputValues& v, const PrintOptions* print, bool ke
             model->setNumber(i, v.numberAt(i));
     }
     if (setupFields != SetupFields::None) {
-        static const auto fieldsOf = [](SetupFields which) { return nettar::setupFields(which); };
-        static const std::vector<const SetupField*> taxWindow = fieldsOf(SetupFields::TaxWindow),
-                                                    salaryPackage = fieldsOf(SetupFields::SalaryPackage);
+        static const std::vector<const SetupField*> taxWindow = nettar::setupFields(SetupFields::TaxWindow),
+                                                    salaryPackage = nettar::setupFields(SetupFields::SalaryPackage);
         const auto& fields = setupFields == SetupFields::TaxWindow ? taxWindow : salaryPackage;
         SetupRecord rates = model->settings();
         for (std::size_t j = 0; j < fields.size(); ++j) rates.*fields[j]->member = v.numberAt(inputs.size() + j);
