@@ -27,18 +27,23 @@ std::size_t InputValues::at(std::string_view key) const {
     return static_cast<std::size_t>(i);
 }
 
-Outcome Calculator::run(const InputValues& v, const PrintOptions* print) const {
+Outcome Calculator::run(const InputValues& v, const PrintOptions* print, bool keepWorking) const {
     const std::unique_ptr<Calculation> model = make();
+    model->keepWorking(keepWorking);
     if (print) model->setPrintOptions(*print);
+    // The values hold the inputs, then the settings, each in table order.
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         if (inputs[i].kind == FieldSpec::Kind::Text)
-            model->setText(i, v.text(inputs[i].key));
+            model->setText(i, v.textAt(i));
         else
-            model->setNumber(i, v.number(inputs[i].key));
+            model->setNumber(i, v.numberAt(i));
     }
     if (setupFields != SetupFields::None) {
+        static const std::vector<const SetupField*> taxWindow = nettar::setupFields(SetupFields::TaxWindow),
+                                                    salaryPackage = nettar::setupFields(SetupFields::SalaryPackage);
+        const auto& fields = setupFields == SetupFields::TaxWindow ? taxWindow : salaryPackage;
         SetupRecord rates = model->settings();
-        for (const SetupField* f : nettar::setupFields(setupFields)) rates.*f->member = v.number(f->info.key);
+        for (std::size_t j = 0; j < fields.size(); ++j) rates.*fields[j]->member = v.numberAt(inputs.size() + j);
         model->setSettings(rates);
     }
     if (auto failure = model->calculate()) {

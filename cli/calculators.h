@@ -30,6 +30,8 @@ public:
     // Numbers, dates (day serials), flags (0/1) and choices (word index).
     double number(std::string_view key) const { return numbers_[at(key)]; }
     const std::string& text(std::string_view key) const { return texts_[at(key)]; }
+    double numberAt(std::size_t i) const { return numbers_[i]; }
+    const std::string& textAt(std::size_t i) const { return texts_[i]; }
 
     void setNumber(std::size_t i, double v) { numbers_[i] = v; }
     void setText(std::size_t i, std::string v) { texts_[i] = std::move(v); }
@@ -82,8 +84,9 @@ struct Calculator {
     // send them, then its Calculate command. Date inputs arrive unchecked
     // against their range: the model refuses them with the window's message.
     // With print options, the outcome holds the print record the window's
-    // Print command would store with them.
-    Outcome run(const InputValues& values, const PrintOptions* print = nullptr) const;
+    // Print command would store with them. Without `keepWorking` the outcome
+    // has no steps (a refusal still has its reason).
+    Outcome run(const InputValues& values, const PrintOptions* print = nullptr, bool keepWorking = true) const;
 };
 
 std::span<const Calculator> calculators();

@@ -1,35 +1,55 @@
 #include "csv.h"
 
+#include "cli/inputstream.h"
+
 namespace nettar::cli {
 
-CsvReader::CsvReader(std::string_view text) : text_(text) {
-    if (text_.substr(0, 3) == "\xEF\xBB\xBF") pos_ = 3;
+CsvReader::CsvReader(std::string_view text) : text_(text) {}
+
+CsvReader::CsvReader(std::istream& in) : blocks_(std::make_unique<InputBlocks>(in)) {}
+
+CsvReader::~CsvReader() = default;
+
+void CsvReader::setBeforeWait(std::function<void()> beforeWait) {
+    if (blocks_) blocks_->setBeforeWait(std::move(beforeWait));
+}
+
+bool CsvReader::more() {
+    if (pos_ < text_.size()) return true;
+    if (!blocks_) return false;
+    text_ = blocks_->next();
+    pos_ = 0;
+    return !text_.empty();
 }
 
 std::optional<CsvRow> CsvReader::next() {
     if (!error_.empty()) return std::nullopt;
+    if (!bomChecked_) {
+        bomChecked_ = true;
+        if (more() && text_.substr(pos_, 3) == "\xEF\xBB\xBF") pos_ += 3;
+    }
     // blank lines carry no record
-    while (skipBlankLines_ && pos_ < text_.size() && (text_[pos_] == '\n' || text_[pos_] == '\r')) {
+    while (skipBlankLines_ && more() && (text_[pos_] == '\n' || text_[pos_] == '\r')) {
         if (text_[pos_] == '\n') ++currentLine_;
         ++pos_;
     }
-    if (pos_ >= text_.size()) return std::nullopt;
+    if (!more()) return std::nullopt;
 
     recordLine_ = currentLine_;
     CsvRow row;
     std::string field;
     while (true) {
-        if (pos_ < text_.size() && text_[pos_] == '"') {
+        if (more() && text_[pos_] == '"') {
             const int quoteLine = currentLine_;
             ++pos_;
             while (true) {
-                if (pos_ >= text_.size()) {
+                if (!more()) {
                     error_ = "unterminated quoted field starting on line " + std::to_string(quoteLine);
                     return std::nullopt;
                 }
                 const char c = text_[pos_++];
                 if (c == '"') {
-                    if (pos_ < text_.size() && text_[pos_] == '"') {
+                    if (more() && text_[pos_] == '"') {
                         field.push_back('"');
                         ++pos_;
                         continue;
@@ -39,22 +59,25 @@ std::optional<CsvRow> CsvReader::next() {
                 if (c == '\n') ++currentLine_;
                 field.push_back(c);
             }
-            if (pos_ < text_.size() && text_[pos_] != ',' && text_[pos_] != '\n' && text_[pos_] != '\r') {
+            if (more() && text_[pos_] != ',' && text_[pos_] != '\n' && text_[pos_] != '\r') {
                 error_ = "text after a closing quote on line " + std::to_string(currentLine_);
                 return std::nullopt;
             }
         } else {
-            const std::size_t end = text_.find_first_of(",\r\n", pos_);
-            const std::size_t stop = end == std::string_view::npos ? text_.size() : end;
-            field.append(text_.substr(pos_, stop - pos_));
-            pos_ = stop;
+            while (more()) {
+                const std::size_t end = text_.find_first_of(",\r\n", pos_);
+                const std::size_t stop = end == std::string_view::npos ? text_.size() : end;
+                field.append(text_.substr(pos_, stop - pos_));
+                pos_ = stop;
+                if (end != std::string_view::npos) break;
+            }
         }
         row.push_back(std::move(field));
         field.clear();
-        if (pos_ >= text_.size()) break;
+        if (!more()) break;
         const char sep = text_[pos_++];
         if (sep == ',') continue;
-        if (sep == '\r' && pos_ < text_.size() && text_[pos_] == '\n') ++pos_;
+        if (sep == '\r' && more() && text_[pos_] == '\n') ++pos_;
         ++currentLine_;
         break;
     }

@@ -3,6 +3,9 @@
 // CRLF or LF. Small enough that a library would bring more than it saves.
 #pragma once
 
+#include <functional>
+#include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,11 +13,19 @@
 
 namespace nettar::cli {
 
+class InputBlocks;
+
 using CsvRow = std::vector<std::string>;
 
 class CsvReader {
 public:
     explicit CsvReader(std::string_view text);
+    // Reads the stream as it arrives, holding one record at a time; a read
+    // that fails ends the records with badbit set on `in`.
+    explicit CsvReader(std::istream& in);
+    ~CsvReader();
+    // With a stream: called before waiting for input that has not come yet.
+    void setBeforeWait(std::function<void()> beforeWait);
 
     // The next record; nullopt at the end of the text or on malformed input
     // (then error() says what and where). A UTF-8 byte order mark before the
@@ -29,7 +40,12 @@ public:
     int line() const { return recordLine_; }
 
 private:
-    std::string_view text_;
+    // Whether there is a byte at pos_, reading the next block when needed.
+    bool more();
+
+    std::unique_ptr<InputBlocks> blocks_;
+    bool bomChecked_ = false;
+    std::string_view text_;  // the whole text, or the block being read
     std::size_t pos_ = 0;
     int currentLine_ = 1;
     int recordLine_ = 0;

@@ -13,6 +13,17 @@
 
 namespace nettar {
 
+// Where a field stands in a list input: rows of the same members (a salary
+// package's other expenses: a description, an amount and a cost to company
+// on each of four rows). The window shows each cell as a field of its own;
+// nettar-calc also takes the list whole, as one key holding an array of
+// row objects, and spells each row's members out into the fields' keys.
+struct ListPlace {
+    const char* list;    // the list's key ("other_expenses")
+    int row;             // from 1
+    const char* member;  // the member of a row object ("description")
+};
+
 struct FieldSpec {
     enum class Kind {
         Whole,    // whole number: ages, counts, whole rands
@@ -56,6 +67,8 @@ struct FieldSpec {
     // Null: the general range message.
     const char* rangeTitle = nullptr;
     const char* rangeMessage = nullptr;
+    // A cell of a list input; null for a field that stands alone.
+    const ListPlace* inList = nullptr;
 
     bool isNumber() const { return kind == Kind::Whole || kind == Kind::Decimal; }
     bool hasLowerBound() const {

@@ -103,6 +103,8 @@ public:
     virtual void setSettings(const SetupRecord& settings) = 0;
     virtual SetupRecord settings() const = 0;
     virtual void setPrintOptions(PrintOptions options) = 0;
+    // Whether the next calculations record their steps (on unless turned off).
+    virtual void keepWorking(bool on) = 0;
 
     // The Calculate command. A refused check clears every result and leaves
     // as its working only the reason, so that nothing shown or printed
@@ -234,6 +236,7 @@ public:
         else return {};
     }
     void setPrintOptions(PrintOptions options) override { model.printOptions = std::move(options); }
+    void keepWorking(bool on) override { model.working.keepSteps(on); }
 
     std::optional<CheckFailure> calculate() override {
         pull();

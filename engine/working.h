@@ -42,6 +42,12 @@ public:
     }
     bool empty() const { return sections_.empty() && refusal_.empty(); }
 
+    // Off: the calculation records no steps here (a batch that shows no
+    // working need not pay for their words); a refusal is still kept.
+    // Clearing leaves the choice as it is.
+    void keepSteps(bool on) { keepsSteps_ = on; }
+    bool keepsSteps() const { return keepsSteps_; }
+
     // A calculation that was refused works nothing out: its working is only
     // the reason (the message the window showed), never steps of figures
     // that were not kept.
@@ -83,6 +89,7 @@ private:
     std::vector<WorkingSection> sections_;
     std::string refusal_;
     std::size_t current_ = 0;
+    bool keepsSteps_ = true;
 };
 
 // Where a calculation records its steps: a Working, or nowhere (a search that
@@ -92,7 +99,8 @@ private:
 class Steps {
 public:
     Steps() = default;
-    Steps(Working* working) : working_(working) {}  // NOLINT: a Working* is a place for steps
+    Steps(Working* working)  // NOLINT: a Working* is a place for steps
+        : working_(working && working->keepsSteps() ? working : nullptr) {}
 
     bool kept() const { return working_ != nullptr; }
     // The same place, whose steps count `kind` unless a step says otherwise

@@ -36,6 +36,15 @@ constexpr int DescriptionLength = 50;
 // The row caption beside the other-expense fields.
 constexpr const char* OtherExpensesCaption = "Other Expenses :";
 
+// The other expenses as one list input, "other_expenses": rows of a
+// description, an amount and a cost to company.
+constexpr ListPlace kOtherExpensePlaces[OtherExpenseRows][3] = {
+    {{"other_expenses", 1, "description"}, {"other_expenses", 1, "amount"}, {"other_expenses", 1, "company_amount"}},
+    {{"other_expenses", 2, "description"}, {"other_expenses", 2, "amount"}, {"other_expenses", 2, "company_amount"}},
+    {{"other_expenses", 3, "description"}, {"other_expenses", 3, "amount"}, {"other_expenses", 3, "company_amount"}},
+    {{"other_expenses", 4, "description"}, {"other_expenses", 4, "amount"}, {"other_expenses", 4, "company_amount"}},
+};
+
 // The cost-to-company fields have no caption of their own (they stand in the
 // "Cost to company" column beside the row); these labels are for lists.
 using Fields = std::array<InputField<In>, 25>;
@@ -76,12 +85,14 @@ constexpr Fields packageFields(const char* amountLabel) {
     };
     for (int i = 0; i < OtherExpenseRows; ++i) {
         const std::size_t row = 13 + 3 * static_cast<std::size_t>(i);
+        const auto& places = kOtherExpensePlaces[static_cast<std::size_t>(i)];
         f[row] = {{keys[i][0], controls[i][0], OtherExpensesCaption, Kind::Text, 0, DescriptionLength, 0, 0, 0},
                   In::OtherExpenseTexts[static_cast<std::size_t>(i)]};
         f[row + 1] = {amount(keys[i][1], controls[i][1], OtherExpensesCaption),
                       In::OtherExpenseAmounts[static_cast<std::size_t>(i)]};
         f[row + 2] = {amount(keys[i][2], controls[i][2], "Other Expenses : (cost to company)"),
                       In::OtherExpenseCompanyAmounts[static_cast<std::size_t>(i)]};
+        for (std::size_t member = 0; member < 3; ++member) f[row + member].info.inList = &places[member];
     }
     return f;
 }

@@ -292,7 +292,7 @@ void NumberField::onTextEdited(const QString& text) {
 bool NumberField::acceptText() {
     const double v = leadingNumber(text().toStdString());
     if (!acceptable(v)) {
-        refusedFraction_ = inRange(v);
+        refusedFraction_ = rule().fit(v) == NumberFit::NotWhole;
         return false;
     }
     if (v != value_) {

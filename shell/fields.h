@@ -19,6 +19,7 @@
 #include <cmath>
 #include <functional>
 
+#include "engine/numberrule.h"
 #include "shell/messages.h"
 
 namespace nettar {
@@ -126,9 +127,11 @@ protected:
 private:
     void onTextEdited(const QString& text);
     void applyValidator();
-    bool inRange(double v) const { return v >= minimum_ && v <= maximum_; }
+    // The field's places are held by its validator as the text is typed.
+    NumberRule rule() const { return {minimum_, maximum_, decimals_ == 0, FieldSpec::AnyPlaces}; }
+    bool inRange(double v) const { return rule().inRange(v); }
     // In range, and whole in a whole-number field.
-    bool acceptable(double v) const { return inRange(v) && (decimals_ > 0 || v == std::floor(v)); }
+    bool acceptable(double v) const { return rule().fit(v) == NumberFit::Fits; }
 
     int decimals_ = 0;
     int digits_ = 8;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -60,7 +61,8 @@ TEST(ReportBatch, CsvBatchWritesAPdfPerAcceptedRecordNamedAfterTheKeptColumn) {
 
     QStringList files = QDir(folder).entryList(QDir::Files, QDir::Name);
     EXPECT_EQ(files, QStringList({"Jan Smit.pdf", "Thandi Nkosi.pdf"}));
-    EXPECT_TRUE(r.err.contains("3 of 3 records, 1 refused")) << r.err.toStdString();
+    // Read from a pipe, the records are counted as they come.
+    EXPECT_TRUE(r.err.contains("3 records, 1 refused")) << r.err.toStdString();
 
     // Each PDF holds its employee's name and the calculator's own figures,
     // formatted as the report formats amounts.
@@ -104,14 +106,31 @@ TEST(ReportBatch, JsonlKeepsValuesBeforeTheResultsAndKeepsEqualNamesApart) {
 
 // The progress line counts the records as the batch reads them: a line of
 // carriage returns is a record (one that is refused), a CR LF line ending
-// is not a second line.
+// is not a second line. A file is counted first, so the line gives the
+// number to come; a pipe is counted as it is read.
 TEST(ReportBatch, JsonlProgressCountsTheRecordsTheBatchReads) {
     QTemporaryDir work;
-    const Result r = runHeadless({"monthly", "--format", "jsonl", "--data-dir", work.filePath("data"), "--report",
-                                  work.filePath("out")},
-                                 "{\"remuneration\":10000}\r\n\r\r\n \t\r\n");
-    EXPECT_EQ(r.status, 1) << r.err.toStdString();
-    EXPECT_TRUE(r.err.contains("2 of 2 records, 1 refused")) << r.err.toStdString();
+    const QByteArray records = "{\"remuneration\":10000}\r\n\r\r\n \t\r\n";
+    const Result piped = runHeadless({"monthly", "--format", "jsonl", "--data-dir", work.filePath("data"), "--report",
+                                      work.filePath("piped")},
+                                     records);
+    EXPECT_EQ(piped.status, 1) << piped.err.toStdString();
+    EXPECT_TRUE(piped.err.contains(": 2 records, 1 refused")) << piped.err.toStdString();
+
+    for (const char* format : {"jsonl", "csv"}) {
+        const QString file = work.filePath(QStringLiteral("records.") + QLatin1String(format));
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(std::string_view(format) == "csv" ? QByteArray(kMonthlyCsv) : records);
+        f.close();
+        const Result counted =
+            runHeadless({"monthly", "--format", format, "--keep", "employee", "--data-dir", work.filePath("data"),
+                         "--input", file, "--report", work.filePath(QStringLiteral("out-") + QLatin1String(format))},
+                        {});
+        EXPECT_EQ(counted.status, 1) << counted.err.toStdString();
+        const char* expected = std::string_view(format) == "csv" ? "3 of 3 records, 1 refused" : "2 of 2 records, 1 refused";
+        EXPECT_TRUE(counted.err.contains(expected)) << format << ": " << counted.err.toStdString();
+    }
 }
 
 TEST(ReportBatch, CallsThatCannotDrawReportsAreRefused) {

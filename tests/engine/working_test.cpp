@@ -66,6 +66,27 @@ TEST(Steps, RecordTheKindOfEachFigure) {
     EXPECT_EQ(std::vector<WorkingStep>(w.of("r").begin(), w.of("r").end()), expected);
 }
 
+// A working told to keep no steps records none and never asks for their
+// words, and a clear leaves that choice alone; a refusal is still kept.
+TEST(Steps, AWorkingThatKeepsNoStepsRecordsNone) {
+    Working w;
+    w.keepSteps(false);
+    w.clear();
+    bool described = false;
+    const Steps steps(&w);
+    EXPECT_FALSE(steps.kept());
+    steps.result("r");
+    EXPECT_EQ(steps(12.5, [&] {
+                  described = true;
+                  return "rands";
+              }),
+              12.5);
+    EXPECT_FALSE(described);
+    EXPECT_TRUE(w.empty());
+    w.refuse("why");
+    EXPECT_EQ(w.refusal(), "why");
+}
+
 // A section's heading stands alone: a caption that leads into its field (a
 // trailing "R" or ":") loses the lead, one that cannot stand alone has a
 // working caption of its own, and a yes-or-no result reads as words.

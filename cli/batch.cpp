@@ -1,0 +1,319 @@
+#include "batch.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+#include "cli/jsonrecord.h"
+
+namespace nettar::cli {
+
+using json = nlohmann::json;
+
+namespace {
+
+// A list input given whole, {"list": [{"member": value, ...}, ...]}: row n's
+// members are spelt out into the keys of the fields in row n of the list
+// (the CSV columns), and the list's key leaves the object.
+std::optional<Refusal> spellOut(const ListInput& list, json& object) {
+    const json rows = std::move(object[list.key]);
+    object.erase(list.key);
+    std::string members;
+    for (const std::string& m : list.members) members += (members.empty() ? "" : ", ") + inQuotes(m);
+    const std::string shape = inQuotes(list.key) + " must be an array of at most " + std::to_string(list.rows) +
+                              " objects {" + members + "}";
+    if (!rows.is_array() || rows.size() > static_cast<std::size_t>(list.rows)) return Refusal{shape, list.key};
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        if (!rows[r].is_object()) return Refusal{shape, list.key};
+        const std::string n = std::to_string(r + 1);
+        for (const auto& [member, value] : rows[r].items()) {
+            const char* key = list.fieldKey(static_cast<int>(r + 1), member);
+            if (!key)
+                return Refusal{"Unknown key " + inQuotes(member) + " in row " + n + " of " + inQuotes(list.key) +
+                                   "; a row takes " + members,
+                               list.key};
+            if (object.contains(key))
+                return Refusal{inQuotes(key) + " is given twice: as a key and in row " + n + " of " + inQuotes(list.key),
+                               key};
+            object[key] = value;
+        }
+    }
+    return std::nullopt;
+}
+
+JsonScalar scalarOf(const json& v) {
+    JsonScalar s;
+    if (v.is_number()) {
+        s.type = JsonScalar::Type::Number;
+        s.number = v.get<double>();
+    } else if (v.is_string()) {
+        s.type = JsonScalar::Type::String;
+        s.text = v.get_ref<const std::string&>();
+    } else if (v.is_boolean()) {
+        s.type = JsonScalar::Type::Bool;
+        s.flag = v.get<bool>();
+    } else if (!v.is_null()) {
+        s.type = JsonScalar::Type::Other;
+    }
+    return s;
+}
+
+std::optional<std::string> firstKept(const Kept& kept) {
+    if (kept.empty()) return std::nullopt;
+    return keptText(kept.front().second);
+}
+
+}  // namespace
+
+std::string keptText(const json& v) { return v.is_string() ? v.get<std::string>() : v.dump(); }
+
+BatchEngine::BatchEngine(const Calculator& calculator, Settings settings, SettingsSource& stored, Sink sink)
+    : calc_(calculator),
+      settings_(std::move(settings)),
+      stored_(stored),
+      sink_(std::move(sink)),
+      prototype_(calculator.inputs, calculator.settings) {
+    for (std::size_t i = 0; i < prototype_.size(); ++i) {
+        const FieldSpec& f = prototype_.field(i);
+        keys_.emplace_back(f.key);
+        if (!f.inList) continue;
+        auto list = std::find_if(lists_.begin(), lists_.end(), [&](const ListInput& l) { return l.key == f.inList->list; });
+        if (list == lists_.end()) list = lists_.insert(lists_.end(), ListInput{f.inList->list, 0, {}, {}});
+        list->rows = std::max(list->rows, f.inList->row);
+        if (std::find(list->members.begin(), list->members.end(), f.inList->member) == list->members.end())
+            list->members.emplace_back(f.inList->member);
+        list->cells.push_back(&f);
+    }
+    values_ = prototype_;
+    given_.assign(prototype_.size(), false);
+}
+
+const char* ListInput::fieldKey(int row, std::string_view member) const {
+    for (const FieldSpec* f : cells)
+        if (f->inList->row == row && member == f->inList->member) return f->key;
+    return nullptr;
+}
+
+const ListInput* BatchEngine::findList(std::string_view key) const {
+    for (const ListInput& list : lists_)
+        if (list.key == key) return &list;
+    return nullptr;
+}
+
+int BatchEngine::indexOf(std::string_view key) const {
+    for (std::size_t i = 0; i < keys_.size(); ++i)
+        if (keys_[i] == key) return static_cast<int>(i);
+    return -1;
+}
+
+bool BatchEngine::isKept(std::string_view key) const {
+    return std::find(settings_.keep.begin(), settings_.keep.end(), key) != settings_.keep.end();
+}
+
+std::optional<std::string> BatchEngine::keepClash(const std::string& key) const {
+    if (indexOf(key) >= 0 || findList(key))
+        return "--keep " + inQuotes(key) + ": " + key + " is an input key of " + calc_.name;
+    for (const ResultSpec& r : calc_.results)
+        if (key == r.key) return "--keep " + inQuotes(key) + ": " + key + " is a result key of " + calc_.name;
+    if (key == "error" || key == "key" || key == "working")
+        return "--keep " + inQuotes(key) + ": " + key + " is a key of the output";
+    return std::nullopt;
+}
+
+Refusal BatchEngine::unknownKey(std::string_view key) const {
+    return {"Unknown key " + inQuotes(key) + "; " + calc_.name + " takes: " + keyList(calc_), std::string(key)};
+}
+
+bool BatchEngine::taking() {
+    if (cancelled()) return false;
+    ++row_;
+    kept_.clear();
+    checked_ = false;
+    return true;
+}
+
+void BatchEngine::deliver(const Outcome& outcome, const std::optional<std::string>& name) {
+    sink_(RecordResult{row_, checked_ ? &values_ : nullptr, outcome, kept_, name});
+    ++done_;
+    if (settings_.progress) settings_.progress(done_, settings_.total);
+}
+
+// Fills the settings the record left out from the store, then runs a fresh
+// model. When printing, the outcome also has the print record, printed for
+// `name` (the record's first kept value), in English.
+Outcome BatchEngine::finish(const std::optional<std::string>& name) {
+    for (std::size_t i = calc_.inputs.size(); i < values_.size(); ++i)
+        if (!given_[i]) {
+            const SetupField* f = findSetupField(keys_[i]);
+            values_.setNumber(i, f ? stored_.record().*f->member : 0.0);
+        }
+    checked_ = true;
+    Outcome outcome;
+    if (settings_.print) {
+        const PrintOptions print{name.value_or(std::string()), PrintEnglish};
+        outcome = calc_.run(values_, &print, settings_.explain);
+    } else {
+        outcome = calc_.run(values_, nullptr, settings_.explain);
+    }
+    if (!outcome.refusal)
+        for (double r : outcome.results)
+            if (!std::isfinite(r)) return refused(Refusal{"The inputs give a result too large to compute", std::nullopt});
+    return outcome;
+}
+
+bool BatchEngine::evaluateFlat(std::string_view text, Outcome& outcome, std::optional<std::string>& name) {
+    if (!readFlatObject(text, members_)) return false;
+    for (const std::string& k : settings_.keep)
+        for (const FlatMember& m : members_)
+            if (m.key == k) {
+                kept_.emplace_back(k, json::parse(m.raw));
+                break;
+            }
+    values_ = prototype_;
+    given_.assign(values_.size(), false);
+    for (const FlatMember& m : members_) {
+        if (isKept(m.key)) continue;
+        const int i = indexOf(m.key);
+        // A refusal is left to the full reader, which words it (and picks
+        // the key to blame) the one way.
+        if (i < 0 || setFromJson(values_, static_cast<std::size_t>(i), m.value)) {
+            kept_.clear();
+            return false;
+        }
+        given_[static_cast<std::size_t>(i)] = true;
+    }
+    name = firstKept(kept_);
+    outcome = finish(name);
+    return true;
+}
+
+Outcome BatchEngine::evaluate(const json& object, const std::optional<std::string>& name) {
+    if (!object.is_object()) return refused(Refusal{"The input must be a JSON object of inputs", std::nullopt});
+    for (const ListInput& list : lists_)
+        if (object.contains(list.key)) {
+            json spelt = object;
+            if (auto r = spellOut(list, spelt)) return refused(std::move(*r));
+            return evaluate(spelt, name);
+        }
+    values_ = prototype_;
+    given_.assign(values_.size(), false);
+    for (const auto& [key, value] : object.items()) {
+        if (isKept(key)) continue;
+        const int i = indexOf(key);
+        if (i < 0) return refused(unknownKey(key));
+        if (auto r = setFromJson(values_, static_cast<std::size_t>(i), scalarOf(value))) return refused(std::move(*r));
+        given_[static_cast<std::size_t>(i)] = true;
+    }
+    return finish(name);
+}
+
+Outcome BatchEngine::evaluateText(std::string_view text, std::optional<std::string>& name) {
+    kept_.clear();
+    ParsedRecord parsed;
+    try {
+        parsed = parseRecord(text);
+    } catch (const json::exception& e) {
+        if (settings_.unreadableStops) throw UnreadableRecord{parseMessage(e)};
+        return refused(Refusal{"The line cannot be read as JSON: " + parseMessage(e), std::nullopt});
+    }
+    if (parsed.tooDeep)
+        return refused(Refusal{"The record nests arrays and objects more than " + std::to_string(kMaxNesting) +
+                                   " deep; no record needs more than a few levels",
+                               std::nullopt});
+    if (!parsed.duplicate && !parsed.overflow && parsed.value.is_object())
+        for (const std::string& k : settings_.keep)
+            if (parsed.value.contains(k)) kept_.emplace_back(k, parsed.value[k]);
+    name = firstKept(kept_);
+    if (parsed.duplicate) {
+        const auto& [key, inner] = *parsed.duplicate;
+        return refused(Refusal{
+            "The key " + inQuotes(inner) + " is given twice" + (inner == key ? "" : " in " + inQuotes(key)), key});
+    }
+    if (parsed.overflow) {
+        const auto& [key, negative] = *parsed.overflow;
+        const int i = indexOf(key);
+        if (i < 0 && findList(key))
+            return refused(Refusal{inQuotes(key) + " holds a number too large to be an amount", key});
+        if (i < 0 && isKept(key)) return refused(Refusal{inQuotes(key) + " holds a number too large to carry", key});
+        if (i < 0) return refused(unknownKey(key));
+        // As the number it stands for: the key's range or kind refuses it.
+        JsonScalar huge;
+        huge.type = JsonScalar::Type::Number;
+        huge.number = negative ? -HUGE_VAL : HUGE_VAL;
+        values_ = prototype_;
+        if (auto r = setFromJson(values_, static_cast<std::size_t>(i), huge)) return refused(std::move(*r));
+        return refused(Refusal{inQuotes(key) + " must be a finite number", key});
+    }
+    return evaluate(parsed.value, name);
+}
+
+bool BatchEngine::addJson(std::string_view text) {
+    if (!taking()) return false;
+    Outcome outcome;
+    std::optional<std::string> name;
+    if (!evaluateFlat(text, outcome, name)) outcome = evaluateText(text, name);
+    deliver(outcome, name);
+    return true;
+}
+
+bool BatchEngine::addUnread(Refusal why) {
+    if (!taking()) return false;
+    deliver(refused(std::move(why)), std::nullopt);
+    return true;
+}
+
+std::optional<std::string> BatchEngine::setHeader(const CsvRow& header) {
+    header_ = header;
+    column_.assign(header.size(), -1);
+    headerProblem_.reset();
+    nameColumn_.reset();
+    std::unordered_set<std::string_view> seen;  // a spreadsheet's header may be very wide
+    seen.reserve(header_.size());
+    for (std::size_t k = 0; k < header_.size(); ++k) {
+        column_[k] = indexOf(header_[k]);
+        if (column_[k] < 0 && !isKept(header_[k]) && !headerProblem_) headerProblem_ = unknownKey(header_[k]);
+        if (!seen.insert(header_[k]).second) return "the header names the key " + inQuotes(header_[k]) + " twice";
+    }
+    // The column of the first kept key the header has: it names the reports.
+    for (const std::string& k : settings_.keep)
+        for (std::size_t col = 0; col < header_.size() && !nameColumn_; ++col)
+            if (header_[col] == k) nameColumn_ = col;
+    return std::nullopt;
+}
+
+bool BatchEngine::headerLeavesSettingOut() const {
+    if (headerProblem_) return false;  // no row is calculated
+    for (std::size_t i = calc_.inputs.size(); i < prototype_.size(); ++i)
+        if (std::find(column_.begin(), column_.end(), static_cast<int>(i)) == column_.end()) return true;
+    return false;
+}
+
+bool BatchEngine::addCells(const CsvRow& row) {
+    if (!taking()) return false;
+    const std::optional<std::string> name =
+        nameColumn_ && *nameColumn_ < row.size() ? std::optional(row[*nameColumn_]) : std::nullopt;
+    Outcome outcome;
+    if (headerProblem_) {
+        outcome.refusal = headerProblem_;
+    } else if (row.size() != header_.size()) {
+        outcome.refusal = Refusal{"The row has " + std::to_string(row.size()) + " values; the header has " +
+                                      std::to_string(header_.size()) + " keys",
+                                  std::nullopt};
+    } else {
+        values_ = prototype_;
+        given_.assign(values_.size(), false);
+        for (std::size_t k = 0; k < row.size() && !outcome.refusal; ++k) {
+            if (column_[k] < 0) continue;  // a kept column
+            // left out: the start value
+            if (row[k].find_first_not_of(" \t") == std::string::npos) continue;
+            const auto i = static_cast<std::size_t>(column_[k]);
+            if (auto r = setFromCell(values_, i, row[k])) outcome.refusal = std::move(r);
+            given_[i] = true;
+        }
+        if (!outcome.refusal) outcome = finish(name);
+    }
+    deliver(outcome, name);
+    return true;
+}
+
+}  // namespace nettar::cli
