@@ -109,12 +109,6 @@ QString reportTitle(const QString& html);
 // export file): its title and the name of the employee or car it is for,
 // "Monthly - J. Smith"; the title alone without a name.
 QString reportDocumentTitle(const QString& html, const QString& name);
-// `value` made safe as a file name (without ".pdf"): no path separators, no
-// "..", no control or bidirectional control characters, none of the
-// characters or device names Windows reserves, no blanks or dots at either
-// end, at most 80 bytes of UTF-8. Empty when nothing is left, or nothing
-// that shows (blanks, zero-width and format characters only).
-std::string safeFileName(std::string_view value);
 // The file an export of a report called `documentTitle` suggests:
 // "Monthly - J. Smith.pdf", "Report.pdf" when nothing of it is left.
 QString reportFileName(const QString& documentTitle);
