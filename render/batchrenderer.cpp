@@ -16,7 +16,7 @@ class Batch final : public ReportBatchRenderer {
 public:
     Batch(const QString& dataDir, std::span<const ResultSpec> results, bool withWorking)
         : dataDir_(dataDir), results_(results), withWorking_(withWorking),
-          partials_(cachedPartials(layoutPartials(dataDir))) {}
+          partials_(cachedPartials(layoutPartials(dataDir))), workingPage_(partials_) {}
 
     ReportPage prepare(const std::string& reportFile, const PrintRecord& record, const Working& working,
                        const std::string& name) override {
@@ -32,7 +32,7 @@ public:
             return page;
         }
         page.title = reportDocumentTitle(filled.html, QString::fromStdString(name));
-        page.html = withWorking_ ? withWorkingPage(filled.html, ReportWorking{&working, results_}, partials_)
+        page.html = withWorking_ ? workingPage_.append(filled.html, ReportWorking{&working, results_})
                                  : std::move(filled.html);
         return page;
     }
@@ -67,6 +67,7 @@ private:
     std::span<const ResultSpec> results_;
     bool withWorking_;
     PartialSource partials_;
+    WorkingPageTemplate workingPage_;
     std::map<std::string, Parsed> templates_;
 };
 

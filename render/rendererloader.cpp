@@ -62,16 +62,15 @@ LoadedRenderer loadReportRenderer(const std::vector<std::filesystem::path>& fold
         }
         const QString path = QString::fromStdString(utf8(file));
         // Never unloaded: the application object and every batch it made
-        // live in the module until the program ends.
-        auto* library = new QLibrary(path);
-        library->setLoadHints(QLibrary::PreventUnloadHint);
-        const auto entry = reinterpret_cast<Entry>(library->resolve("nettar_report_renderer"));
+        // live in the module until the program ends. (A QLibrary going out
+        // of scope leaves its library loaded.)
+        QLibrary library(path);
+        library.setLoadHints(QLibrary::PreventUnloadHint);
+        const auto entry = reinterpret_cast<Entry>(library.resolve("nettar_report_renderer"));
         const ReportRenderer* renderer = entry ? entry(kReportRendererVersion) : nullptr;
         if (!renderer) {
-            std::string why = entry ? "it was built for another version of nettar-calc"
-                                    : library->errorString().toStdString();
-            library->unload();
-            delete library;
+            const std::string why =
+                entry ? "it was built for another version of nettar-calc" : library.errorString().toStdString();
             return {nullptr, "the report renderer " + utf8(file) + " cannot be used: " + why};
         }
         return {renderer, {}};

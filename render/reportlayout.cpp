@@ -242,10 +242,24 @@ QString htmlKeepingFiguresWhole(const QString& text) {
     return text.toHtmlEscaped().replace(figureSpace, QStringLiteral("&#160;"));
 }
 
+struct WorkingPageTemplate::Parsed {
+    std::optional<Template> page;  // none without the part
+};
+
+WorkingPageTemplate::WorkingPageTemplate(const PartialSource& partials) : parsed_(std::make_unique<Parsed>()) {
+    const QString part = partials ? partials(kWorkingPart) : QString();
+    if (!part.isEmpty()) parsed_->page.emplace(part, partials);
+}
+
+WorkingPageTemplate::~WorkingPageTemplate() = default;
+
 QString withWorkingPage(const QString& reportHtml, const ReportWorking& working, const PartialSource& partials) {
     if (!working.working || working.working->empty()) return reportHtml;
-    const QString part = partials ? partials(kWorkingPart) : QString();
-    if (part.isEmpty()) return reportHtml;
+    return WorkingPageTemplate(partials).append(reportHtml, working);
+}
+
+QString WorkingPageTemplate::append(const QString& reportHtml, const ReportWorking& working) const {
+    if (!working.working || working.working->empty() || !parsed_->page) return reportHtml;
 
     data sections = data::type::list;
     for (const ShownSection& shown : inResultOrder(*working.working, working.results)) {
@@ -264,7 +278,7 @@ QString withWorkingPage(const QString& reportHtml, const ReportWorking& working,
     data values;
     values.set("results", sections);
     values.set("has_results", data(!sections.is_empty_list()));
-    const std::optional<std::string> page = Template(part, partials).render(values);
+    const std::optional<std::string> page = parsed_->page->render(values);
     if (!page) return reportHtml;
 
     // Inside the body, so the page takes the report's style.

@@ -101,6 +101,20 @@ struct ReportWorking {
 // result that has steps, in the order of the results table, each headed by
 // the result's caption; it goes before the report's closing body tag.
 QString withWorkingPage(const QString& reportHtml, const ReportWorking& working, const PartialSource& partials);
+// The same page with its part read and parsed once, for many reports (a
+// batch): append() gives what withWorkingPage gives. One thread at a time.
+class WorkingPageTemplate {
+public:
+    explicit WorkingPageTemplate(const PartialSource& partials);
+    ~WorkingPageTemplate();
+    WorkingPageTemplate(const WorkingPageTemplate&) = delete;
+    WorkingPageTemplate& operator=(const WorkingPageTemplate&) = delete;
+    QString append(const QString& reportHtml, const ReportWorking& working) const;
+
+private:
+    struct Parsed;
+    std::unique_ptr<Parsed> parsed_;
+};
 
 // The title a filled report gives itself (its <title>: "Monthly", "Travel
 // Allowance"), as plain text; empty when it has none.

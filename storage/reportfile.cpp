@@ -280,41 +280,32 @@ bool onlyInvisible(const std::string& name) {
     return true;
 }
 
+// The bidirectional controls would show a name reversed in part
+// ("\u202Egnp.exe.pdf" shows as "...exe.png").
+bool isBidiControl(char32_t c) {
+    return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
 }  // namespace
 
 std::string safeFileName(std::string_view value) {
-    std::string s;
-    for (std::size_t i = 0; i < value.size(); ++i) {
-        const auto c = static_cast<unsigned char>(value[i]);
-        if (c < 0x20 || c == 0x7F) continue;
-        // U+0080 to U+009F, the other control characters, are C2 80 .. C2 9F.
-        if (c == 0xC2 && i + 1 < value.size() && static_cast<unsigned char>(value[i + 1]) <= 0x9F &&
-            static_cast<unsigned char>(value[i + 1]) >= 0x80) {
-            ++i;
+    // Cleaned by characters, not bytes: a byte sequence that is not UTF-8
+    // becomes U+FFFD, so that dropping one byte can never join its
+    // neighbours into a control character.
+    QString cleaned;
+    for (const char32_t c : QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())).toUcs4()) {
+        if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) continue;  // the C0 and C1 control characters
+        if (isBidiControl(c)) continue;
+        if (c < 0x80 && std::strchr("/\\<>:\"|?*", static_cast<int>(c))) {
+            cleaned += QLatin1Char('_');
             continue;
         }
-        // The bidirectional controls would show a name reversed in part
-        // ("\u202Egnp.exe.pdf" shows as "...exe.png"): U+061C, U+200E, U+200F,
-        // U+202A to U+202E and U+2066 to U+2069.
-        if (i + 1 < value.size()) {
-            const auto c1 = static_cast<unsigned char>(value[i + 1]);
-            if (c == 0xD8 && c1 == 0x9C) {
-                ++i;
-                continue;
-            }
-            if (c == 0xE2 && i + 2 < value.size()) {
-                const auto c2 = static_cast<unsigned char>(value[i + 2]);
-                if ((c1 == 0x80 && (c2 == 0x8E || c2 == 0x8F || (c2 >= 0xAA && c2 <= 0xAE))) ||
-                    (c1 == 0x81 && c2 >= 0xA6 && c2 <= 0xA9)) {
-                    i += 2;
-                    continue;
-                }
-            }
-        }
-        s.push_back(std::strchr("/\\<>:\"|?*", c) ? '_' : static_cast<char>(c));
+        cleaned += QString::fromUcs4(&c, 1);
     }
+    std::string s = cleaned.toStdString();
     for (auto dots = s.find(".."); dots != std::string::npos; dots = s.find("..")) s.erase(dots, 1);
     trimBlanksAndDots(s);
+    if (isReservedDeviceName(s)) s.insert(0, "_");
     if (s.size() > kMaxNameBytes) {
         std::size_t cut = kMaxNameBytes;
         while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;  // not inside a character
@@ -323,7 +314,6 @@ std::string safeFileName(std::string_view value) {
     }
     // After the cut: what is left of a long name must show too.
     if (onlyInvisible(s)) return {};
-    if (isReservedDeviceName(s)) s.insert(0, "_");
     return s;
 }
 
