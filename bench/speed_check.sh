@@ -84,15 +84,7 @@ verdict "one call" "$one_ratio" 1.0 max
 
 # --- PDFs: the batch against the renderer in memory, same reports, in turns
 records=1000
-{
-    echo "employee,age,remuneration,commissions,bonus,travel_allowance,pension,start_date,end_date"
-    for ((i = 0; i < records; i++)); do
-        month=$((i % 10 + 3))
-        printf 'Employee %05d,%d,%d,%d,%d,%d,%d,01/%02d/2008,28/%02d/2008\n' \
-            "$i" $((18 + i % 60)) $((3000 + (i * 53) % 70000)) $(((i % 4) * 700)) \
-            $(((i % 9 == 0) * 8000)) $(((i % 3) * 1200)) $(((i % 5) * 350)) "$month" "$month"
-    done
-} > "$work/staff.csv"
+awk -v n="$records" -f bench/staff_records.awk > "$work/staff.csv"
 
 # PDFs a second of the batch by the clock: best of 3.
 batch_rate() {

@@ -9,10 +9,8 @@
 #include <condition_variable>
 #include <cstring>
 #include <deque>
-#include <map>
 #include <mutex>
 #include <ostream>
-#include <set>
 #include <thread>
 #include <unordered_set>
 #include <vector>
@@ -49,11 +47,12 @@ public:
     ~Impl() { stopWorkers(); }
 
     std::optional<std::string> open() {
+        std::string missing;
+        const ReportRenderer* renderer = reportRenderer(&missing);
+        if (!renderer) return missing;
         const QString folder = QString::fromStdString(settings_.folder);
         if (const QString problem = createPrivateFolder(folder); !problem.isEmpty())
             return "cannot create the report folder '" + settings_.folder + "': " + problem.toStdString();
-        const ReportRenderer* renderer = reportRenderer(&problem_);
-        if (!renderer) return problem_;
         renderer_ = renderer->batch(QString::fromStdString(settings_.dataDir), calc_.results, settings_.explain);
         folder_ = std::make_unique<ReportFolder>(folder);
         if (const QString problem = folder_->error(); !problem.isEmpty())
@@ -211,7 +210,6 @@ private:
     const Calculator& calc_;
     Settings settings_;
     std::ostream& err_;
-    std::string problem_;
     std::unique_ptr<ReportBatchRenderer> renderer_;
     std::unique_ptr<ReportFolder> folder_;
     std::unordered_set<std::string> used_;

@@ -16,26 +16,12 @@
 #include <string>
 
 #include "render/renderer.h"
+#include "tests/cli/calcprocess.h"
 
 namespace {
 
-struct CalcRun {
-    int status;
-    QByteArray out, err;
-};
-
-CalcRun runCalc(const QString& program, const QStringList& args, const QByteArray& input,
-            const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.start(program, args);
-    EXPECT_TRUE(p.waitForStarted());
-    p.write(input);
-    p.closeWriteChannel();
-    EXPECT_TRUE(p.waitForFinished(120000));
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
-            p.readAllStandardError()};
-}
+using CalcRun = nettar::test::ProcessResult;
+using nettar::test::runProgram;
 
 const std::filesystem::path kModuleFolder = std::filesystem::path(NETTAR_RENDERER_PATH).parent_path();
 const QByteArray kRecord = "{\"employee\":\"E1\",\"age\":40,\"remuneration\":10000}\n";
@@ -87,15 +73,15 @@ TEST(RendererModule, WithoutItOnlyReportsAreRefused) {
     const QString data = work.filePath("data"), folder = work.filePath("out");
     const QStringList plain{"monthly", "--format", "jsonl", "--keep", "employee", "--data-dir", data};
 
-    const CalcRun refused = runCalc(alone, plain + QStringList{"--report", folder}, kRecord);
+    const CalcRun refused = runProgram(alone, plain + QStringList{"--report", folder}, kRecord);
     EXPECT_EQ(refused.status, 2) << refused.err.toStdString();
     EXPECT_EQ(refused.out, QByteArray());
     EXPECT_TRUE(refused.err.startsWith("nettar-calc: the report renderer ")) << refused.err.toStdString();
     EXPECT_TRUE(refused.err.contains("was not found")) << refused.err.toStdString();
     EXPECT_FALSE(QFileInfo::exists(folder));
 
-    const CalcRun withoutModule = runCalc(alone, plain, kRecord);
-    const CalcRun installed = runCalc(QStringLiteral(NETTAR_CALC_PATH), plain, kRecord);
+    const CalcRun withoutModule = runProgram(alone, plain, kRecord);
+    const CalcRun installed = runProgram(QStringLiteral(NETTAR_CALC_PATH), plain, kRecord);
     EXPECT_EQ(withoutModule.status, 0) << withoutModule.err.toStdString();
     EXPECT_EQ(withoutModule.out, installed.out);
     EXPECT_TRUE(withoutModule.out.startsWith("{\"employee\":\"E1\",\"tax_deduction\":")) << withoutModule.out.toStdString();
@@ -119,12 +105,12 @@ TEST(RendererModule, OnlyAReportCallLoadsQtGui) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
     const QStringList plain{"monthly", "--format", "jsonl", "--keep", "employee", "--data-dir", work.filePath("data")};
-    const CalcRun calculation = runCalc(QStringLiteral(NETTAR_CALC_PATH), plain, kRecord, env);
+    const CalcRun calculation = runProgram(QStringLiteral(NETTAR_CALC_PATH), plain, kRecord, env);
     EXPECT_EQ(calculation.status, 0) << calculation.err.toStdString();
     EXPECT_FALSE(calculation.err.contains("libQt6Gui"));
     EXPECT_FALSE(calculation.err.contains("nettar-render"));
 
-    const CalcRun report = runCalc(QStringLiteral(NETTAR_CALC_PATH), plain + QStringList{"--report", work.filePath("out")},
+    const CalcRun report = runProgram(QStringLiteral(NETTAR_CALC_PATH), plain + QStringList{"--report", work.filePath("out")},
                                kRecord, env);
     EXPECT_EQ(report.status, 0) << report.err.right(2000).toStdString();
     EXPECT_TRUE(report.err.contains("nettar-render"));
