@@ -7,7 +7,8 @@
 #             (median of paired runs)                               at most 1.0x
 #   PDFs      PDFs a second of --report (one job, 1 000 records), without and
 #             with --explain, against the renderer drawing the same reports in
-#             memory (build/bench/render_bench)                     at least 0.9x
+#             memory (BUILD_FOLDER/bench/render_bench), median of 3 pairs
+#                                                                   at least 0.9x
 # Prints each figure; exits 1 when one misses its figure.
 #
 #   bench/speed_check.sh [BUILD_FOLDER]
@@ -86,27 +87,25 @@ verdict "one call" "$one_ratio" 1.0 max
 records=1000
 awk -v n="$records" -f bench/staff_records.awk > "$work/staff.csv"
 
-# PDFs a second of the batch by the clock: best of 3.
+# PDFs a second of one batch by the clock, the options given.
 batch_rate() {
-    local best=""
-    for _ in 1 2 3; do
-        rm -rf "$work/pdfs"
-        local wall made r
-        read -r wall _ < <(timed "$calc" monthly --format csv --input "$work/staff.csv" --keep employee "$@" \
-            --data-dir "$data" --report "$work/pdfs")
-        made=$(find "$work/pdfs" -name '*.pdf' | wc -l)
-        r=$(awk -v n="$made" -v t="$wall" 'BEGIN { printf "%.1f", n / t }')
-        best=$(awk -v a="$r" -v b="${best:-$r}" 'BEGIN { print (a > b) ? a : b }')
-    done
-    echo "$best"
+    rm -rf "$work/pdfs"
+    local wall made
+    read -r wall _ < <(timed "$calc" monthly --format csv --input "$work/staff.csv" --keep employee "$@" \
+        --data-dir "$data" --report "$work/pdfs")
+    made=$(find "$work/pdfs" -name '*.pdf' | wc -l)
+    awk -v n="$made" -v t="$wall" 'BEGIN { printf "%.1f\n", n / t }'
 }
-# PDFs a second of the renderer in memory, by the clock: the best of 3 repetitions.
+# PDFs a second of the renderer drawing the same reports in memory, by the
+# clock, for about as long as a batch takes; $1: 1 with the working page.
 memory_rate() {
-    "$render_bench" --benchmark_filter="drawReports/working:$1\$" --benchmark_repetitions=3 \
-        --benchmark_min_time=3 --benchmark_format=json "$work/staff.csv" 2>/dev/null |
-        jq '[.benchmarks[] | select(.run_type == "iteration") | .items_per_second] | max | . * 10 | round / 10'
+    "$render_bench" --benchmark_filter="drawReports/working:$1/" --benchmark_min_time=10 \
+        --benchmark_format=json "$work/staff.csv" 2>/dev/null |
+        jq '[.benchmarks[] | .items_per_second] | max | . * 10 | round / 10'
 }
 
+# Three pairs taken in turns, so that a machine busy with other work slows
+# both sides of a pair alike; the median of the pairs' ratios.
 for explain in 0 1; do
     options=()
     what="without the working page"
@@ -114,10 +113,22 @@ for explain in 0 1; do
         options=(--explain)
         what="with the working page (--explain)"
     fi
-    memory=$(memory_rate "$explain")
-    written=$(batch_rate "${options[@]}")
-    ratio=$(awk -v a="$written" -v b="$memory" 'BEGIN { printf "%.2f", a / b }')
-    echo "PDFs a second $what: --report ${written}, in memory ${memory}: ${ratio}x (at least 0.9x)"
+    : > "$work/ratios"; : > "$work/memory"; : > "$work/written"
+    for _ in 1 2 3; do
+        memory=$(memory_rate "$explain")
+        written=$(batch_rate "${options[@]}")
+        if [ -z "$memory" ] || [ "$memory" = null ]; then
+            echo "  render_bench gave no figure"
+            memory=0
+        fi
+        echo "$memory" >> "$work/memory"
+        echo "$written" >> "$work/written"
+        awk -v a="$written" -v b="$memory" 'BEGIN { printf "%.4f\n", (b > 0) ? a / b : 0 }' >> "$work/ratios"
+    done
+    ratio=$(median < "$work/ratios")
+    ratio=$(awk -v r="$ratio" 'BEGIN { printf "%.2f", r }')
+    echo "PDFs a second $what: --report $(median < "$work/written"), in memory $(median < "$work/memory")" \
+         "(medians): ${ratio}x (at least 0.9x)"
     verdict "PDFs $what" "$ratio" 0.9 min
 done
 

@@ -298,6 +298,10 @@ bool renderReport(const QString& html, QPagedPaintDevice* device) {
     font.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("Arial"), QStringLiteral("Helvetica")});
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(10);
+    // Hinting fits outlines to a screen's pixel grid; a PDF or a printer page
+    // has none worth fitting to, and running the font's hinting program on
+    // every glyph took a quarter of a report's drawing time.
+    font.setHintingPreference(QFont::PreferNoHinting);
     document.setDefaultFont(font);
     document.setDocumentMargin(0);
     document.setHtml(html);

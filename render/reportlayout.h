@@ -1,8 +1,8 @@
-// The report layouts without any window: finding a layout and the parts it
-// shares, filling it from a print record, the working page, and painting the
-// filled page on a paged device or into a PDF. Needs Qt Gui only, so the
-// command-line calculator renders its batch reports through the very same
-// code as the desktop program's report window.
+// The report renderer: finding a layout and the parts it shares, filling it
+// from a print record, the working page, and painting the filled page on a
+// paged device or into a PDF. Needs Qt Gui and no widgets: the desktop
+// program links it, and nettar-calc draws its batch reports through the very
+// same code, in the module of render/renderer.h.
 //
 // A layout is an HTML file named after the report file of the catalogue
 // ("\Monthly.rpt" -> "Monthly.html", any case). The layouts that come with the
