@@ -53,6 +53,16 @@ timed() {
 
 median() { sort -g | awk '{ a[NR] = $1 } END { print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2 }'; }
 
+# Pairs of figures taken in turns: `pair A B` keeps both and their ratio A/B;
+# `medians` gives "A B RATIO", the medians of each (the ratio to two places).
+start_pairs() { : > "$work/a"; : > "$work/b"; : > "$work/ratios"; }
+pair() {
+    echo "$1" >> "$work/a"
+    echo "$2" >> "$work/b"
+    awk -v a="$1" -v b="$2" 'BEGIN { printf "%.4f\n", (b > 0) ? a / b : 0 }' >> "$work/ratios"
+}
+medians() { echo "$(median < "$work/a") $(median < "$work/b") $(median < "$work/ratios" | awk '{ printf "%.2f", $1 }')"; }
+
 # --- the batch: processor time, best of 3 each, taken in turns
 awk -v n=100000 -f bench/monthly_records.awk > "$work/monthly.jsonl"
 best_calc="" best_jq=""
@@ -69,19 +79,15 @@ verdict "batch" "$batch_ratio" 0.3 max
 
 # --- one call: wall time of each, 21 pairs taken in turns, median of the ratios
 head -n 1 "$work/monthly.jsonl" > "$work/one.jsonl"
-: > "$work/ratios"; : > "$work/calc_times"; : > "$work/jq_times"
+start_pairs
 for _ in $(seq 21); do
     read -r c _ < <(timed "$calc" monthly --data-dir "$data" --input "$work/one.jsonl")
     read -r j _ < <(timed jq -c . "$work/one.jsonl")
-    echo "$c" >> "$work/calc_times"
-    echo "$j" >> "$work/jq_times"
-    awk -v a="$c" -v b="$j" 'BEGIN { if (b > 0) printf "%.4f\n", a / b }' >> "$work/ratios"
+    pair "$c" "$j"
 done
-one_ratio=$(median < "$work/ratios")
-one_ratio=$(awk -v r="$one_ratio" 'BEGIN { printf "%.2f", r }')
-echo "one record: nettar-calc $(median < "$work/calc_times") s, jq -c . $(median < "$work/jq_times") s (medians):" \
-     "${one_ratio}x (at most 1.0x)"
-verdict "one call" "$one_ratio" 1.0 max
+read -r c j ratio < <(medians)
+echo "one record: nettar-calc $c s, jq -c . $j s (medians): ${ratio}x (at most 1.0x)"
+verdict "one call" "$ratio" 1.0 max
 
 # --- PDFs: the batch against the renderer in memory, same reports, in turns
 records=1000
@@ -113,7 +119,7 @@ for explain in 0 1; do
         options=(--explain)
         what="with the working page (--explain)"
     fi
-    : > "$work/ratios"; : > "$work/memory"; : > "$work/written"
+    start_pairs
     for _ in 1 2 3; do
         memory=$(memory_rate "$explain")
         written=$(batch_rate "${options[@]}")
@@ -121,14 +127,10 @@ for explain in 0 1; do
             echo "  render_bench gave no figure"
             memory=0
         fi
-        echo "$memory" >> "$work/memory"
-        echo "$written" >> "$work/written"
-        awk -v a="$written" -v b="$memory" 'BEGIN { printf "%.4f\n", (b > 0) ? a / b : 0 }' >> "$work/ratios"
+        pair "$written" "$memory"
     done
-    ratio=$(median < "$work/ratios")
-    ratio=$(awk -v r="$ratio" 'BEGIN { printf "%.2f", r }')
-    echo "PDFs a second $what: --report $(median < "$work/written"), in memory $(median < "$work/memory")" \
-         "(medians): ${ratio}x (at least 0.9x)"
+    read -r written memory ratio < <(medians)
+    echo "PDFs a second $what: --report $written, in memory $memory (medians): ${ratio}x (at least 0.9x)"
     verdict "PDFs $what" "$ratio" 0.9 min
 done
 
