@@ -259,6 +259,15 @@ void trimBlanksAndDots(std::string& s) {
     s = s.substr(first, s.find_last_not_of(" .") - first + 1);
 }
 
+// At most kMaxNameBytes, cut between characters, no blanks or dots at the end.
+void cutToLength(std::string& s) {
+    if (s.size() <= kMaxNameBytes) return;
+    std::size_t cut = kMaxNameBytes;
+    while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;  // not inside a character
+    s.resize(cut);
+    trimBlanksAndDots(s);
+}
+
 // Whether a name shows nothing at all: only blanks, zero-width and other
 // format characters, marks with nothing to sit on, fillers that draw nothing.
 bool onlyInvisible(const std::string& name) {
@@ -305,12 +314,11 @@ std::string safeFileName(std::string_view value) {
     std::string s = cleaned.toStdString();
     for (auto dots = s.find(".."); dots != std::string::npos; dots = s.find("..")) s.erase(dots, 1);
     trimBlanksAndDots(s);
-    if (isReservedDeviceName(s)) s.insert(0, "_");
-    if (s.size() > kMaxNameBytes) {
-        std::size_t cut = kMaxNameBytes;
-        while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;  // not inside a character
-        s.resize(cut);
-        trimBlanksAndDots(s);
+    cutToLength(s);
+    // After the cut, which may leave a device name ("CON    x" -> "CON").
+    if (isReservedDeviceName(s)) {
+        s.insert(0, "_");
+        cutToLength(s);
     }
     // After the cut: what is left of a long name must show too.
     if (onlyInvisible(s)) return {};

@@ -19,10 +19,11 @@ std::string fault(const std::string& text) {
 
 }  // namespace
 
-// Texts whose bytes, once a control character between them is dropped, would
-// join into a control character: each byte sequence that is not UTF-8 is
-// replaced, never glued to its neighbours.
-TEST(ReportNames, DroppedBytesNeverJoinIntoAControl) {
+// Texts that a cleaner working on bytes, or checking before it cuts, would
+// turn into what it removes: bytes that join into a control character once a
+// control between them is dropped (a sequence that is not UTF-8 is replaced,
+// never glued to its neighbours), a device name left by the cut.
+TEST(ReportNames, NeitherDroppedBytesNorTheCutMakeWhatIsRemoved) {
     struct Case {
         const char* what;
         std::string text;
@@ -32,6 +33,7 @@ TEST(ReportNames, DroppedBytesNeverJoinIntoAControl) {
         {"a right-to-left override split by a newline", "x\xe2\n\x80\xae" "gnp.exe"},
         {"a right-to-left override split twice", "x\xe2\x01\x80\x02\xae" "gnp.exe"},
         {"an isolate split by a C1 control", "\xe2\xc2\x85\x81\xa6y"},
+        {"a device name left by the cut", "CON" + std::string(80, ' ') + "x"},
     };
     for (const Case& c : cases) EXPECT_EQ(fault(c.text), "") << c.what << " gave '" << nettar::safeFileName(c.text) << "'";
 }
