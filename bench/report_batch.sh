@@ -16,16 +16,7 @@ goal=50
 # shellcheck source=bench/setup.sh
 . bench/setup.sh "$@"
 
-# One row per employee, a different month, age and pay each.
-{
-    echo "employee,age,remuneration,commissions,bonus,travel_allowance,pension,start_date,end_date"
-    for ((i = 0; i < records; i++)); do
-        month=$((i % 10 + 3))
-        printf 'Employee %05d,%d,%d,%d,%d,%d,%d,01/%02d/2008,28/%02d/2008\n' \
-            "$i" $((18 + i % 60)) $((3000 + (i * 53) % 70000)) $(((i % 4) * 700)) \
-            $(((i % 9 == 0) * 8000)) $(((i % 3) * 1200)) $(((i % 5) * 350)) "$month" "$month"
-    done
-} > "$work/staff.csv"
+awk -v n="$records" -f bench/staff_records.awk > "$work/staff.csv"
 
 # Best of 3 runs with --jobs $1 and the options that follow it: "wall cpu" PDFs per second, the first by the
 # clock, the second by the processor time the program used (what one core

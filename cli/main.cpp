@@ -1,6 +1,5 @@
 // nettar-calc: hands the arguments and the standard streams to runCli.
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QStringList>
 
 #include <cstdio>
@@ -16,6 +15,7 @@
 #endif
 
 #include "cli/cli.h"
+#include "render/renderer.h"
 
 int main(int argc, char** argv) {
 #ifdef _WIN32
@@ -23,16 +23,14 @@ int main(int argc, char** argv) {
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stdin), _O_BINARY);
 #endif
-    // Reports are drawn with Qt Gui, which needs a platform; a batch run from
-    // a script or a service has no display, so unless told otherwise it draws
-    // off screen and never looks for one. Other calls need no platform at all.
+    // Reports are drawn by the renderer module under its graphical
+    // application object; only a call with --report loads it, every other
+    // call starts without Qt Gui. Without the module runCli says why --report
+    // cannot be used.
     std::unique_ptr<QCoreApplication> app;
-    if (nettar::cli::drawsReports(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc))) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = std::make_unique<QGuiApplication>(argc, argv);
-    } else {
-        app = std::make_unique<QCoreApplication>(argc, argv);  // the database driver plugin is found through it
-    }
+    if (nettar::cli::drawsReports(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc)))
+        if (const nettar::ReportRenderer* renderer = nettar::reportRenderer()) app = renderer->application(argc, argv);
+    if (!app) app = std::make_unique<QCoreApplication>(argc, argv);  // the database driver plugin is found through it
     std::ios::sync_with_stdio(false);
     std::cin.tie(nullptr);
 

@@ -1,8 +1,6 @@
 #include "reportbatch.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QGuiApplication>
 #include <QString>
 
 #include <algorithm>
@@ -11,16 +9,14 @@
 #include <condition_variable>
 #include <cstring>
 #include <deque>
-#include <map>
 #include <mutex>
 #include <ostream>
-#include <set>
 #include <thread>
 #include <unordered_set>
 #include <vector>
 
 #include "engine/numbers.h"
-#include "shell/reportlayout.h"
+#include "render/renderer.h"
 #include "storage/privatefile.h"
 #include "storage/reportfile.h"
 
@@ -45,17 +41,22 @@ std::string safeFileName(std::string_view value, std::size_t row) {
 class ReportBatch::Impl {
 public:
     Impl(const Calculator& calculator, Settings settings, std::ostream& err)
-        : calc_(calculator), settings_(std::move(settings)), err_(err),
-          partials_(cachedPartials(layoutPartials(QString::fromStdString(settings_.dataDir)))),
-          started_(Clock::now()), lastProgress_(started_) {}
+        : calc_(calculator), settings_(std::move(settings)), err_(err), started_(Clock::now()),
+          lastProgress_(started_) {}
 
     ~Impl() { stopWorkers(); }
 
     std::optional<std::string> open() {
+        std::string missing;
+        const ReportRenderer* renderer = reportRenderer(&missing);
+        if (!renderer) return missing;
         const QString folder = QString::fromStdString(settings_.folder);
         if (const QString problem = createPrivateFolder(folder); !problem.isEmpty())
             return "cannot create the report folder '" + settings_.folder + "': " + problem.toStdString();
-        folder_ = QDir(folder);
+        renderer_ = renderer->batch(QString::fromStdString(settings_.dataDir), calc_.results, settings_.explain);
+        folder_ = std::make_unique<ReportFolder>(folder);
+        if (const QString problem = folder_->error(); !problem.isEmpty())
+            return "cannot use the report folder '" + settings_.folder + "': " + problem.toStdString();
         for (unsigned i = 1; settings_.jobs > 1 && i <= settings_.jobs; ++i) workers_.emplace_back([this] { work(); });
         return std::nullopt;
     }
@@ -63,24 +64,16 @@ public:
     void add(std::size_t row, const std::optional<std::string>& name, const Outcome& outcome) {
         Job job;
         job.row = row;
-        const std::string file = uniqueName(safeFileName(name.value_or(std::string()), row));
-        job.path = folder_.filePath(QString::fromStdString(file) + QStringLiteral(".pdf"));
-        const ReportTemplate* layout = templateFor(outcome.report.reportFile);
-        if (!layout) {
-            failed(row, layoutProblems_[outcome.report.reportFile]);
+        job.file = QString::fromStdString(uniqueName(safeFileName(name.value_or(std::string()), row))) +
+                   QStringLiteral(".pdf");
+        ReportPage page = renderer_->prepare(outcome.report.reportFile, *outcome.print, outcome.working,
+                                             name.value_or(std::string()));
+        if (!page.error.empty()) {
+            failed(row, std::move(page.error));
             ++done_;
             return;
         }
-        FilledReport filled = layout->fill(*outcome.print);
-        if (!filled.error.isEmpty()) {
-            failed(row, "the report layout could not be filled: " + filled.error.toStdString());
-            ++done_;
-            return;
-        }
-        job.title = reportDocumentTitle(filled.html, QString::fromStdString(name.value_or(std::string())));
-        job.html = settings_.explain
-                       ? withWorkingPage(filled.html, ReportWorking{&outcome.working, calc_.results}, partials_)
-                       : std::move(filled.html);
+        job.page = std::move(page);
         if (workers_.empty()) {
             draw(job);
         } else {
@@ -110,10 +103,22 @@ public:
             }
         }
         stopWorkers();
+        // The batch's one sync: every report of it on the disk before the
+        // call says they were written.
+        if (folder_ && written_ > 0)
+            if (const QString problem = folder_->sync(); !problem.isEmpty()) {
+                failed(0, "the reports in " + settings_.folder + " could not be put on the disk: " +
+                              problem.toStdString());
+                written_ = 0;
+            }
         progress(true);
         std::sort(problems_.begin(), problems_.end());
-        for (const auto& [row, message] : problems_)
-            err_ << "nettar-calc: record " << row << ": no report: " << message << '\n';
+        for (const auto& [row, message] : problems_) {
+            if (row == 0)
+                err_ << "nettar-calc: " << message << '\n';
+            else
+                err_ << "nettar-calc: record " << row << ": no report: " << message << '\n';
+        }
         return problems_.empty();
     }
 
@@ -122,26 +127,9 @@ private:
 
     struct Job {
         std::size_t row = 0;
-        QString html, path, title;
+        QString file;  // its name in the folder
+        ReportPage page;
     };
-
-    const ReportTemplate* templateFor(const std::string& reportFile) {
-        auto found = templates_.find(reportFile);
-        if (found != templates_.end()) return found->second.get();
-        std::unique_ptr<ReportTemplate> parsed;
-        const Layout layout = findLayout(QString::fromStdString(settings_.dataDir), QString::fromStdString(reportFile));
-        if (!layout.error.isEmpty()) {
-            layoutProblems_[reportFile] = layout.error.simplified().toStdString();
-        } else {
-            parsed = std::make_unique<ReportTemplate>(layout.html, partials_);
-            if (!parsed->error().isEmpty()) {
-                layoutProblems_[reportFile] = "the report layout " + QDir::toNativeSeparators(layout.source).toStdString() +
-                                              " cannot be read: " + parsed->error().toStdString();
-                parsed.reset();
-            }
-        }
-        return templates_.emplace(reportFile, std::move(parsed)).first->second.get();
-    }
 
     std::string uniqueName(const std::string& base) {
         std::string name = base;
@@ -153,15 +141,16 @@ private:
     void draw(const Job& job) {
         QByteArray pdf;
         const ReportFileResult written =
-            reportPdf(job.html, job.title, &pdf)
-                ? writeReportFile(job.path, pdf, settings_.overwrite ? ReplaceFile::RegularFile : ReplaceFile::Never)
+            renderer_->draw(job.page, &pdf)
+                ? folder_->write(job.file, pdf, settings_.overwrite ? ReplaceFile::RegularFile : ReplaceFile::Never,
+                                 Durability::AtSync)
                 : ReportFileResult{ReportFileResult::Status::Failed, QStringLiteral("the pages could not be drawn")};
         ++done_;
         if (written.ok()) {
             ++written_;
             return;
         }
-        std::string message = QDir::toNativeSeparators(job.path).toStdString() + ": " + written.reason.toStdString();
+        std::string message = QDir::toNativeSeparators(QDir(QString::fromStdString(settings_.folder)).filePath(job.file)).toStdString() + ": " + written.reason.toStdString();
         if (written.status == ReportFileResult::Status::Exists) message += " (--overwrite replaces it)";
         failed(job.row, std::move(message));
     }
@@ -221,10 +210,8 @@ private:
     const Calculator& calc_;
     Settings settings_;
     std::ostream& err_;
-    PartialSource partials_;
-    QDir folder_;
-    std::map<std::string, std::unique_ptr<ReportTemplate>> templates_;
-    std::map<std::string, std::string> layoutProblems_;
+    std::unique_ptr<ReportBatchRenderer> renderer_;
+    std::unique_ptr<ReportFolder> folder_;
     std::unordered_set<std::string> used_;
 
     std::mutex mutex_;
@@ -245,8 +232,10 @@ ReportBatch::ReportBatch(const Calculator& calculator, Settings settings, std::o
     : impl_(std::make_unique<Impl>(calculator, std::move(settings), err)) {}
 ReportBatch::~ReportBatch() = default;
 std::optional<std::string> reportsUnavailable() {
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        return std::string("--report needs the program's graphical application object to draw its reports");
+    std::string problem;
+    const ReportRenderer* renderer = reportRenderer(&problem);
+    if (!renderer) return problem;
+    if (std::string why = renderer->unavailable(); !why.empty()) return why;
     return std::nullopt;
 }
 

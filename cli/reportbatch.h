@@ -1,7 +1,10 @@
 // The reports of a batch: one PDF per accepted record, through the desktop
-// program's layouts, parts, fill and renderer. The layouts are read and
-// parsed once per batch; the PDFs are drawn on the calling thread or, when
-// asked, on worker threads, each with a document and a PDF writer of its own.
+// program's layouts, parts, fill and renderer, which nettar-calc has as a
+// module loaded for --report only (render/renderer.h). The layouts are read
+// and parsed once per batch; the PDFs are drawn on the calling thread or,
+// when asked, on worker threads, each with a document and a PDF writer of its
+// own. Each PDF appears whole under its name; the batch puts them all on the
+// disk with one sync at its end.
 #pragma once
 
 #include <cstddef>
@@ -20,8 +23,9 @@ namespace nettar::cli {
 // the row number when nothing is left.
 std::string safeFileName(std::string_view value, std::size_t row);
 
-// Why reports cannot be drawn in this process (the renderer is missing or
-// has no graphical application object), or nothing when they can.
+// Why reports cannot be drawn in this process (the renderer module is
+// missing or foreign, or there is no graphical application object), or
+// nothing when they can.
 std::optional<std::string> reportsUnavailable();
 
 class ReportBatch {
@@ -47,8 +51,9 @@ public:
     void add(std::size_t row, const std::optional<std::string>& name, const Outcome& outcome);
     // A refused record: no PDF, but it counts for the progress line.
     void refused();
-    // Waits for the PDFs still being drawn and writes the last progress
-    // line. False when a PDF could not be written (each said why on `err`).
+    // Waits for the PDFs still being drawn, puts them on the disk and writes
+    // the last progress line. False when a PDF could not be written or the
+    // sync failed (each said why on `err`).
     bool finish();
 
 private:

@@ -5,7 +5,7 @@
 #   bash scripts/fuzz.sh [SECONDS [TARGET...]]   run each TARGET for SECONDS (default 60)
 #   bash scripts/fuzz.sh --build-only            build the targets only (CI)
 #
-# Targets: fuzz_numbers fuzz_dates fuzz_csv fuzz_records fuzz_batch (default: all). The
+# Targets: fuzz_numbers fuzz_dates fuzz_csv fuzz_records fuzz_batch fuzz_report_names (default: all). The
 # inputs a run finds worth keeping go to build-fuzz/corpus/<target>; an input
 # that crashes, hangs or breaks a check goes to build-fuzz/findings/<target>
 # and stops that target's run.
@@ -20,7 +20,7 @@ fi
 seconds=${1:-60}
 [ $# -gt 0 ] && shift
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(fuzz_numbers fuzz_dates fuzz_csv fuzz_records fuzz_batch)
+[ ${#targets[@]} -eq 0 ] && targets=(fuzz_numbers fuzz_dates fuzz_csv fuzz_records fuzz_batch fuzz_report_names)
 
 scripts/install-deps.sh
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \

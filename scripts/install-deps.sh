@@ -9,6 +9,8 @@ packages=(
     nlohmann-json3-dev libkainjow-mustache-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-dejavu-core poppler-utils jq
+    # the test that counts a report batch's syncs
+    strace
     # the fuzz targets (scripts/fuzz.sh): Clang, and its libFuzzer and
     # sanitizer runtimes, which clang only recommends
     clang libclang-rt-14-dev

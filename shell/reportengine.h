@@ -2,7 +2,7 @@
 // WritePrintRecord, then LaunchReport fills the report's layout from that
 // record and shows it in a report window or prints it on the default printer.
 // The layouts themselves (lookup, parts, fill, working page, rendering, PDF)
-// are in shell/reportlayout.h, which needs no widgets.
+// are the renderer's, render/reportlayout.h, which needs no widgets.
 #pragma once
 
 #include <QString>
@@ -11,7 +11,7 @@
 #include <functional>
 
 #include "engine/printrecord.h"
-#include "shell/reportlayout.h"
+#include "render/reportlayout.h"
 #include "storage/printdatabase.h"
 
 class QWidget;

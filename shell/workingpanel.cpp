@@ -1,7 +1,7 @@
 #include "workingpanel.h"
 
 #include "shell/qtext.h"
-#include "shell/reportlayout.h"
+#include "render/reportlayout.h"
 
 namespace nettar {
 

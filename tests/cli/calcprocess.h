@@ -16,23 +16,27 @@ struct ProcessResult {
     QByteArray out, err;
 };
 
-// `headless`: as on a machine without a display (no DISPLAY, no
-// WAYLAND_DISPLAY, no platform chosen).
-inline ProcessResult runCalcProcess(const QStringList& args, const QByteArray& input, bool headless = false) {
+// `program` (a copy of nettar-calc, say) in the environment `env`.
+inline ProcessResult runProgram(const QString& program, const QStringList& args, const QByteArray& input,
+                                const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
     QProcess p;
-    if (headless) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-            env.remove(QString::fromLatin1(name));
-        p.setProcessEnvironment(env);
-    }
-    p.start(QStringLiteral(NETTAR_CALC_PATH), args);
+    p.setProcessEnvironment(env);
+    p.start(program, args);
     EXPECT_TRUE(p.waitForStarted());
     p.write(input);
     p.closeWriteChannel();
     EXPECT_TRUE(p.waitForFinished(120000));
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
             p.readAllStandardError()};
+}
+
+// `headless`: as on a machine without a display (no DISPLAY, no
+// WAYLAND_DISPLAY, no platform chosen).
+inline ProcessResult runCalcProcess(const QStringList& args, const QByteArray& input, bool headless = false) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (headless)
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(QString::fromLatin1(name));
+    return runProgram(QStringLiteral(NETTAR_CALC_PATH), args, input, env);
 }
 
 }  // namespace nettar::test

@@ -14,9 +14,7 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 
-#include <cstring>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,28 +72,6 @@ void setPartials(data& values, const std::vector<std::pair<std::string, std::str
 // put a typed name into the page as markup.
 void escapeNothing(mustache& tmpl) {
     tmpl.set_custom_escape([](const std::string& s) { return s; });
-}
-
-constexpr std::size_t kMaxNameBytes = 80;
-
-bool isReservedDeviceName(std::string_view name) {
-    // Windows takes these as devices whatever the extension: "CON.pdf" too.
-    std::string base(name.substr(0, name.find('.')));
-    while (!base.empty() && base.back() == ' ') base.pop_back();
-    for (char& c : base) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    static const std::set<std::string> reserved = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
-    if (reserved.count(base)) return true;
-    return base.size() == 4 && (base.compare(0, 3, "COM") == 0 || base.compare(0, 3, "LPT") == 0) &&
-           base[3] >= '0' && base[3] <= '9';
-}
-
-void trimBlanksAndDots(std::string& s) {
-    const auto first = s.find_first_not_of(" .");
-    if (first == std::string::npos) {
-        s.clear();
-        return;
-    }
-    s = s.substr(first, s.find_last_not_of(" .") - first + 1);
 }
 
 }  // namespace
@@ -242,71 +218,6 @@ FilledReport fillLayout(const QString& layoutHtml, const PrintRecord& record, co
     return ReportTemplate(layoutHtml, partials).fill(record);
 }
 
-// Whether a name shows nothing at all: only blanks, zero-width and other
-// format characters, marks with nothing to sit on, fillers that draw nothing.
-static bool onlyInvisible(const std::string& name) {
-    const QString text = QString::fromUtf8(name);
-    for (const char32_t c : text.toUcs4()) {
-        switch (QChar::category(c)) {
-        case QChar::Other_Format:
-        case QChar::Other_Control:
-        case QChar::Separator_Space:
-        case QChar::Separator_Line:
-        case QChar::Separator_Paragraph:
-        case QChar::Mark_NonSpacing:
-        case QChar::Mark_Enclosing: continue;
-        default: break;
-        }
-        if (c == 0x115F || c == 0x1160 || c == 0x3164 || c == 0xFFA0 || c == 0x2800) continue;  // fillers, blank braille
-        return false;
-    }
-    return true;
-}
-
-std::string safeFileName(std::string_view value) {
-    std::string s;
-    for (std::size_t i = 0; i < value.size(); ++i) {
-        const auto c = static_cast<unsigned char>(value[i]);
-        if (c < 0x20 || c == 0x7F) continue;
-        // U+0080 to U+009F, the other control characters, are C2 80 .. C2 9F.
-        if (c == 0xC2 && i + 1 < value.size() && static_cast<unsigned char>(value[i + 1]) <= 0x9F &&
-            static_cast<unsigned char>(value[i + 1]) >= 0x80) {
-            ++i;
-            continue;
-        }
-        // The bidirectional controls would show a name reversed in part
-        // ("\u202Egnp.exe.pdf" shows as "...exe.png"): U+061C, U+200E, U+200F,
-        // U+202A to U+202E and U+2066 to U+2069.
-        if (i + 1 < value.size()) {
-            const auto c1 = static_cast<unsigned char>(value[i + 1]);
-            if (c == 0xD8 && c1 == 0x9C) {
-                ++i;
-                continue;
-            }
-            if (c == 0xE2 && i + 2 < value.size()) {
-                const auto c2 = static_cast<unsigned char>(value[i + 2]);
-                if ((c1 == 0x80 && (c2 == 0x8E || c2 == 0x8F || (c2 >= 0xAA && c2 <= 0xAE))) ||
-                    (c1 == 0x81 && c2 >= 0xA6 && c2 <= 0xA9)) {
-                    i += 2;
-                    continue;
-                }
-            }
-        }
-        s.push_back(std::strchr("/\\<>:\"|?*", c) ? '_' : static_cast<char>(c));
-    }
-    if (onlyInvisible(s)) return {};
-    for (auto dots = s.find(".."); dots != std::string::npos; dots = s.find("..")) s.erase(dots, 1);
-    trimBlanksAndDots(s);
-    if (s.size() > kMaxNameBytes) {
-        std::size_t cut = kMaxNameBytes;
-        while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;  // not inside a character
-        s.resize(cut);
-        trimBlanksAndDots(s);
-    }
-    if (isReservedDeviceName(s)) s.insert(0, "_");
-    return s;
-}
-
 QString reportTitle(const QString& html) {
     static const QRegularExpression title(QStringLiteral("<title>(.*?)</title>"),
                                           QRegularExpression::CaseInsensitiveOption |
@@ -331,10 +242,24 @@ QString htmlKeepingFiguresWhole(const QString& text) {
     return text.toHtmlEscaped().replace(figureSpace, QStringLiteral("&#160;"));
 }
 
+struct WorkingPageTemplate::Parsed {
+    std::optional<Template> page;  // none without the part
+};
+
+WorkingPageTemplate::WorkingPageTemplate(const PartialSource& partials) : parsed_(std::make_unique<Parsed>()) {
+    const QString part = partials ? partials(kWorkingPart) : QString();
+    if (!part.isEmpty()) parsed_->page.emplace(part, partials);
+}
+
+WorkingPageTemplate::~WorkingPageTemplate() = default;
+
 QString withWorkingPage(const QString& reportHtml, const ReportWorking& working, const PartialSource& partials) {
     if (!working.working || working.working->empty()) return reportHtml;
-    const QString part = partials ? partials(kWorkingPart) : QString();
-    if (part.isEmpty()) return reportHtml;
+    return WorkingPageTemplate(partials).append(reportHtml, working);
+}
+
+QString WorkingPageTemplate::append(const QString& reportHtml, const ReportWorking& working) const {
+    if (!working.working || working.working->empty() || !parsed_->page) return reportHtml;
 
     data sections = data::type::list;
     for (const ShownSection& shown : inResultOrder(*working.working, working.results)) {
@@ -353,7 +278,7 @@ QString withWorkingPage(const QString& reportHtml, const ReportWorking& working,
     data values;
     values.set("results", sections);
     values.set("has_results", data(!sections.is_empty_list()));
-    const std::optional<std::string> page = Template(part, partials).render(values);
+    const std::optional<std::string> page = parsed_->page->render(values);
     if (!page) return reportHtml;
 
     // Inside the body, so the page takes the report's style.
@@ -373,6 +298,10 @@ bool renderReport(const QString& html, QPagedPaintDevice* device) {
     font.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("Arial"), QStringLiteral("Helvetica")});
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(10);
+    // Hinting fits outlines to a screen's pixel grid; a PDF or a printer page
+    // has none worth fitting to, and running the font's hinting program on
+    // every glyph took a quarter of a report's drawing time.
+    font.setHintingPreference(QFont::PreferNoHinting);
     document.setDefaultFont(font);
     document.setDocumentMargin(0);
     document.setHtml(html);

@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "shell/reportlayout.h"
+#include "render/reportlayout.h"
 #include "tests/common/pdftext.h"
 
 using namespace nettar;

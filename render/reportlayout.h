@@ -1,8 +1,8 @@
-// The report layouts without any window: finding a layout and the parts it
-// shares, filling it from a print record, the working page, and painting the
-// filled page on a paged device or into a PDF. Needs Qt Gui only, so the
-// command-line calculator renders its batch reports through the very same
-// code as the desktop program's report window.
+// The report renderer: finding a layout and the parts it shares, filling it
+// from a print record, the working page, and painting the filled page on a
+// paged device or into a PDF. Needs Qt Gui and no widgets: the desktop
+// program links it, and nettar-calc draws its batch reports through the very
+// same code, in the module of render/renderer.h.
 //
 // A layout is an HTML file named after the report file of the catalogue
 // ("\Monthly.rpt" -> "Monthly.html", any case). The layouts that come with the
@@ -101,6 +101,20 @@ struct ReportWorking {
 // result that has steps, in the order of the results table, each headed by
 // the result's caption; it goes before the report's closing body tag.
 QString withWorkingPage(const QString& reportHtml, const ReportWorking& working, const PartialSource& partials);
+// The same page with its part read and parsed once, for many reports (a
+// batch): append() gives what withWorkingPage gives. One thread at a time.
+class WorkingPageTemplate {
+public:
+    explicit WorkingPageTemplate(const PartialSource& partials);
+    ~WorkingPageTemplate();
+    WorkingPageTemplate(const WorkingPageTemplate&) = delete;
+    WorkingPageTemplate& operator=(const WorkingPageTemplate&) = delete;
+    QString append(const QString& reportHtml, const ReportWorking& working) const;
+
+private:
+    struct Parsed;
+    std::unique_ptr<Parsed> parsed_;
+};
 
 // The title a filled report gives itself (its <title>: "Monthly", "Travel
 // Allowance"), as plain text; empty when it has none.
@@ -109,12 +123,6 @@ QString reportTitle(const QString& html);
 // export file): its title and the name of the employee or car it is for,
 // "Monthly - J. Smith"; the title alone without a name.
 QString reportDocumentTitle(const QString& html, const QString& name);
-// `value` made safe as a file name (without ".pdf"): no path separators, no
-// "..", no control or bidirectional control characters, none of the
-// characters or device names Windows reserves, no blanks or dots at either
-// end, at most 80 bytes of UTF-8. Empty when nothing is left, or nothing
-// that shows (blanks, zero-width and format characters only).
-std::string safeFileName(std::string_view value);
 // The file an export of a report called `documentTitle` suggests:
 // "Monthly - J. Smith.pdf", "Report.pdf" when nothing of it is left.
 QString reportFileName(const QString& documentTitle);
