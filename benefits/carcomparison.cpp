@@ -108,17 +108,17 @@ CarComparisonResult carComparisonCalc(CarComparisonInput& in, Steps steps) {
     const TravelOptions options{ComparisonCarSlot, in.includeFuel != 0, in.includeMaintenance != 0};
     const TravelSteps travelSteps(steps, "deduction_claim");
     TravelOutcome allowance;
-    if (in.RecordsKept != 0) {
-        in.VehicleValue = steps(0, "Accurate records kept: the original value of vehicle is not used (set to 0)");
+    if (in.recordsKept != 0) {
+        in.vehicleValue = steps(0, "Accurate records kept: the original value of vehicle is not used (set to 0)");
         allowance = travelActualCalc(in, options, {}, travelSteps);
     } else {
         allowance = travelDeemedCalc(in, options, {}, travelSteps);
     }
-    r.deductionClaim = allowance.results.DeductionClaim;
+    r.deductionClaim = allowance.results.deductionClaim;
 
     steps.result("tax_with_allowance");
     steps(r.deductionClaim, "Deduction claim of the travel allowance (above)");
-    const double allowanceReceived = allowance.workingCar.AllowanceReceived;
+    const double allowanceReceived = allowance.workingCar.allowanceReceived;
     const double taxable = steps(in.income + allowanceReceived - r.deductionClaim, [&] {
         return "Present taxable income " + rands(in.income) + " plus the allowance received " +
                rands(allowanceReceived) + ", less the claim";
@@ -151,18 +151,18 @@ PrintRecord CarComparisonModel::print() const {
         {"TaxAmount2", intFloor(r.secondCarValue)},
         {"TaxComit1", intFloor(r.taxFirstCar)},
         {"TaxComit2", intFloor(r.taxSecondCar)},
-        {"YesNo", std::string(in.RecordsKept != 0 ? "Yes" : "No")},
-        {"OrigVal", in.VehicleValue},
-        {"AllRec", in.AllowanceReceived},
-        {"CloseKM", in.CloseKmReading},
-        {"OpenKM", in.OpenKmReading},
-        {"BussKM", in.BusinessKm},
-        {"FuelOil", in.FuelOil},
-        {"RepMain", in.RepairsMaintenance},
-        {"InsLic", in.InsuranceLicence},
-        {"OtherExp", in.OtherExpenses},
-        {"WearTear", in.WearAndTear},
-        {"LeasePay", in.LeasePayments},
+        {"YesNo", std::string(in.recordsKept != 0 ? "Yes" : "No")},
+        {"OrigVal", in.vehicleValue},
+        {"AllRec", in.allowanceReceived},
+        {"CloseKM", in.closeKmReading},
+        {"OpenKM", in.openKmReading},
+        {"BussKM", in.businessKm},
+        {"FuelOil", in.fuelOil},
+        {"RepMain", in.repairsMaintenance},
+        {"InsLic", in.insuranceLicence},
+        {"OtherExp", in.otherExpenses},
+        {"WearTear", in.wearAndTear},
+        {"LeasePay", in.leasePayments},
         {"TaxComit3", intFloor(r.taxWithAllowance)},
     };
 }

@@ -110,7 +110,7 @@ protected:
         auto* calculate = window_->findChild<QPushButton*>(QStringLiteral("cmdCalculate"));
         if (qobject_cast<QPushButton*>(window_->focusWidget()) || !calculate->isEnabled()) return false;
         memory_->setFocusedField(0);
-        if (window_->Calculate())
+        if (window_->calculate())
             window_->findChild<QPushButton*>(QStringLiteral("cmdOk"))->setFocus(Qt::OtherFocusReason);
         return true;
     }
@@ -132,7 +132,7 @@ CalculatorWindow* newBenefitWindow(AppContext& context, QWidget* parent, std::un
 // focus on the first field at each activation, and Calculate once.
 CalculatorWindow* loaded(CalculatorWindow* w, const char* firstField) {
     new FocusOnActivation(w, w->numberField(firstField));
-    w->Calculate();
+    w->calculate();
     return w;
 }
 

@@ -34,32 +34,32 @@ namespace key = travelkey;
 // The controls are those of the No-mode panel where a figure shows in both
 // panels; the window lays the panels out itself.
 constexpr ResultField<M> kResults[] = {
-    {{"period_days", "silgEdit12", "Period (number of days)", 0}, [](const M& m) { return m.input.PeriodDays; }},
-    {{key::TotalDistance, "sidbEdit3(2)", "Total distance", 0}, [](const M& m) { return m.result.TotalDistance; }},
+    {{"period_days", "silgEdit12", "Period (number of days)", 0}, [](const M& m) { return m.input.periodDays; }},
+    {{key::TotalDistance, "sidbEdit3(2)", "Total distance", 0}, [](const M& m) { return m.result.totalDistance; }},
     {{key::BusinessDistance, "sidbEdit3(0)", "Business distance", 0},
-     [](const M& m) { return m.result.BusinessDistance; }},
+     [](const M& m) { return m.result.businessDistance; }},
     {{key::PrivateDistance, "sidbEdit3(1)", "Private distance", 0},
-     [](const M& m) { return m.result.PrivateDistance; }},
-    {{key::FixedCost, "sidbEdit3(3)", "Fixed cost", 0}, [](const M& m) { return m.result.FixedCost; }},
+     [](const M& m) { return m.result.privateDistance; }},
+    {{key::FixedCost, "sidbEdit3(3)", "Fixed cost", 0}, [](const M& m) { return m.result.fixedCost; }},
     {{key::FixedCentsPerKm, "sidbEdit1(0)", "Fixed cost cents/km", 1},
-     [](const M& m) { return m.result.FixedCentsPerKm; }},
+     [](const M& m) { return m.result.fixedCentsPerKm; }},
     {{key::FuelCentsPerKm, "sidbEdit1(1)", "Fuel costs cents/km", 1},
-     [](const M& m) { return m.result.FuelCentsPerKm; }},
+     [](const M& m) { return m.result.fuelCentsPerKm; }},
     {{key::MaintenanceCentsPerKm, "sidbEdit1(2)", "Maintenance costs cents/km", 1},
-     [](const M& m) { return m.result.MaintenanceCentsPerKm; }},
+     [](const M& m) { return m.result.maintenanceCentsPerKm; }},
     {{key::TotalCentsPerKm, "sidbEdit1(3)", "Total costs cents/km", 1},
-     [](const M& m) { return m.result.TotalCentsPerKm; }},
-    {{key::TotalCosts, "sidbEdit2(3)", "Total costs", 0}, [](const M& m) { return m.result.TotalCosts; }},
-    {{key::PrivateUse, "sidbEdit2(4)", "Less private use", 0}, [](const M& m) { return m.result.PrivateUse; }},
+     [](const M& m) { return m.result.totalCentsPerKm; }},
+    {{key::TotalCosts, "sidbEdit2(3)", "Total costs", 0}, [](const M& m) { return m.result.totalCosts; }},
+    {{key::PrivateUse, "sidbEdit2(4)", "Less private use", 0}, [](const M& m) { return m.result.privateUse; }},
     {{key::DeductionClaim, "sidbEdit1(4)", "Deduction claim", 0},
-     [](const M& m) { return m.result.DeductionClaim; }},
+     [](const M& m) { return m.result.deductionClaim; }},
 };
 constexpr ReportInfo kReport{"traveldeduction", "\\caepnrk.rpt", TravelAllowanceModel::ReportTitle};
 
 }  // namespace
 
 std::optional<CheckFailure> checkSinglePayment(const TravelCar& car, const char* key) {
-    if (car.WearAndTear > 0 && car.LeasePayments > 0) return CheckFailure{SinglePaymentTitle, SinglePaymentMessage, key};
+    if (car.wearAndTear > 0 && car.leasePayments > 0) return CheckFailure{SinglePaymentTitle, SinglePaymentMessage, key};
     return std::nullopt;
 }
 
@@ -99,13 +99,13 @@ std::optional<CheckFailure> TravelAllowanceModel::calculate() {
 
     const Steps steps(&working);
     steps.result("period_days");
-    input.PeriodDays = steps.as(StepKind::Count)(input.endDate - input.startDate + 1, [&] {
+    input.periodDays = steps.as(StepKind::Count)(input.endDate - input.startDate + 1, [&] {
         return "From " + formatDate(input.startDate) + " to " + formatDate(input.endDate) + ", both days counted";
     });
     const TravelOptions options{AllowanceCarSlot, input.includeFuel != 0, input.includeMaintenance != 0};
-    if (input.RecordsKept != 0) {
+    if (input.recordsKept != 0) {
         result = travelActualCalc(input, options, result, steps).results;
-    } else if (input.VehicleValue == 0) {
+    } else if (input.vehicleValue == 0) {
         result = travelWithoutVehicleValue(result, steps);
     } else {
         result = travelDeemedCalc(input, options, result, steps).results;
@@ -115,13 +115,13 @@ std::optional<CheckFailure> TravelAllowanceModel::calculate() {
 }
 
 const ReportInfo& TravelAllowanceModel::reportInfo() const {
-    return calculated_.RecordsKept != 0 ? recordsKeptReport : table.report;
+    return calculated_.recordsKept != 0 ? recordsKeptReport : table.report;
 }
 
 PrintRecord TravelAllowanceModel::print() const {
     const Input& in = calculated_;
     const TravelResults& r = result;
-    const bool kept = in.RecordsKept != 0;
+    const bool kept = in.recordsKept != 0;
     // A figure of the mode calculated; the other mode's fields are empty.
     const auto ifKept = [kept](double v) { return kept ? v : 0.0; };
     const auto ifDeemed = [kept](double v) { return kept ? 0.0 : v; };
@@ -130,29 +130,29 @@ PrintRecord TravelAllowanceModel::print() const {
         {"TPName", printOptions.name},
         {"CARNO", std::int16_t{AllowanceCarSlot}},
         {"mta01", in.description},
-        {"mta04", in.AllowanceReceived},
-        {"mta05", in.CloseKmReading},
-        {"mta06", in.OpenKmReading},
-        {"mta07", in.BusinessKm},
-        {"tadeduction", r.DeductionClaim},
-        {"MTD", r.TotalDistance},
-        {"MBD", r.BusinessDistance},
-        {"mpd", r.PrivateDistance},
-        {"mta08", ifKept(in.FuelOil)},
-        {"mta09", ifKept(in.RepairsMaintenance)},
-        {"mta10", ifKept(in.InsuranceLicence)},
-        {"mta11", ifKept(in.OtherExpenses)},
-        {"mta12", ifKept(in.WearAndTear)},
-        {"mta13", ifKept(in.LeasePayments)},
-        {"totcost", ifKept(r.TotalCosts)},
-        {"pu", ifKept(r.PrivateUse)},
-        {"mta03", ifDeemed(in.VehicleValue)},
-        {"mta14", in.PeriodDays},
-        {"cv", ifDeemed(r.FixedCost)},
-        {"fce", ifDeemed(r.FixedCentsPerKm)},
-        {"fc", ifDeemed(r.FuelCentsPerKm)},
-        {"mc", ifDeemed(r.MaintenanceCentsPerKm)},
-        {"tatc", ifDeemed(r.TotalCentsPerKm)},
+        {"mta04", in.allowanceReceived},
+        {"mta05", in.closeKmReading},
+        {"mta06", in.openKmReading},
+        {"mta07", in.businessKm},
+        {"tadeduction", r.deductionClaim},
+        {"MTD", r.totalDistance},
+        {"MBD", r.businessDistance},
+        {"mpd", r.privateDistance},
+        {"mta08", ifKept(in.fuelOil)},
+        {"mta09", ifKept(in.repairsMaintenance)},
+        {"mta10", ifKept(in.insuranceLicence)},
+        {"mta11", ifKept(in.otherExpenses)},
+        {"mta12", ifKept(in.wearAndTear)},
+        {"mta13", ifKept(in.leasePayments)},
+        {"totcost", ifKept(r.totalCosts)},
+        {"pu", ifKept(r.privateUse)},
+        {"mta03", ifDeemed(in.vehicleValue)},
+        {"mta14", in.periodDays},
+        {"cv", ifDeemed(r.fixedCost)},
+        {"fce", ifDeemed(r.fixedCentsPerKm)},
+        {"fc", ifDeemed(r.fuelCentsPerKm)},
+        {"mc", ifDeemed(r.maintenanceCentsPerKm)},
+        {"tatc", ifDeemed(r.totalCentsPerKm)},
         {"FCDet", deemedText(in.includeFuel ? "Fuel costs" : "Fuel costs not included")},
         {"MCDet", deemedText(in.includeMaintenance ? "Maintenance costs" : "Maintenance costs not included")},
         {"DateStart", formatDate(in.startDate)},

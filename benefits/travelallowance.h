@@ -66,7 +66,7 @@ public:
     // take (or to the other mode's calculation).
     void clearResults() {
         result = {};
-        input.PeriodDays = 0;
+        input.periodDays = 0;
     }
 
     // The traveldeduction record of the last calculation (English only), in

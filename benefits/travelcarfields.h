@@ -28,20 +28,20 @@ constexpr std::array<InputField<In>, 14> travelCarFields(const TravelCarFieldsLo
         return wholeField(key, control, label, unit, look.digits, look.maximum);
     };
     return {{
-        {flagField("records_kept", c[0], look.recordsKeptCaption, 0), &In::RecordsKept},
+        {flagField("records_kept", c[0], look.recordsKeptCaption, 0), &In::recordsKept},
         {flagField("include_fuel", c[1], "Include Fuel Costs", 1), &In::includeFuel},
         {flagField("include_maintenance", c[2], "Include Maintenance Costs", 1), &In::includeMaintenance},
-        {whole("vehicle_value", c[3], "Original value of vehicle", Unit::Rand), &In::VehicleValue},
-        {whole("allowance", c[4], "Allowance received", Unit::Rand), &In::AllowanceReceived},
-        {whole("close_km", c[5], "Close km reading", Unit::None), &In::CloseKmReading},
-        {whole("open_km", c[6], "Open km reading", Unit::None), &In::OpenKmReading},
-        {whole("business_km", c[7], "Business km", Unit::None), &In::BusinessKm},
-        {whole("fuel_oil", c[8], "Fuel/Oil", Unit::Rand), &In::FuelOil},
-        {whole("repairs_maintenance", c[9], look.repairsCaption, Unit::Rand), &In::RepairsMaintenance},
-        {whole("insurance_licence", c[10], "Insurance/Licence", Unit::Rand), &In::InsuranceLicence},
-        {whole("other_expenses", c[11], "Other expenses", Unit::Rand), &In::OtherExpenses},
-        {whole("wear_and_tear", c[12], "Wear and tear", Unit::Rand), &In::WearAndTear},
-        {whole("lease_payments", c[13], "Lease payments", Unit::Rand), &In::LeasePayments},
+        {whole("vehicle_value", c[3], "Original value of vehicle", Unit::Rand), &In::vehicleValue},
+        {whole("allowance", c[4], "Allowance received", Unit::Rand), &In::allowanceReceived},
+        {whole("close_km", c[5], "Close km reading", Unit::None), &In::closeKmReading},
+        {whole("open_km", c[6], "Open km reading", Unit::None), &In::openKmReading},
+        {whole("business_km", c[7], "Business km", Unit::None), &In::businessKm},
+        {whole("fuel_oil", c[8], "Fuel/Oil", Unit::Rand), &In::fuelOil},
+        {whole("repairs_maintenance", c[9], look.repairsCaption, Unit::Rand), &In::repairsMaintenance},
+        {whole("insurance_licence", c[10], "Insurance/Licence", Unit::Rand), &In::insuranceLicence},
+        {whole("other_expenses", c[11], "Other expenses", Unit::Rand), &In::otherExpenses},
+        {whole("wear_and_tear", c[12], "Wear and tear", Unit::Rand), &In::wearAndTear},
+        {whole("lease_payments", c[13], "Lease payments", Unit::Rand), &In::leasePayments},
     }};
 }
 

@@ -151,7 +151,7 @@ CalculatorWindow* newVehicleWindow(AppContext& context, QWidget* parent, const W
                                    std::unique_ptr<Calculation> calculation) {
     auto* w = new CalculatorWindow(context, window, std::move(calculation), parent);
     enforceSinglePayment(w);
-    w->Calculate();
+    w->calculate();
     return w;
 }
 

@@ -25,7 +25,7 @@ constexpr int kYearDays = 365;
 
 }  // namespace
 
-AnnualResult AnnualCalc(const AnnualInput& in, const Steps& steps) {
+AnnualResult annualCalc(const AnnualInput& in, const Steps& steps) {
     AnnualResult r;
     // The figures SITE, PAYE and the total all rest on come first, under the
     // total; SITE and PAYE then go their own ways.
@@ -162,7 +162,7 @@ std::optional<CheckFailure> AnnualModel::calculate() {
     // The end field's minimum is the start date (date linking), so an end
     // before the start gets the end field's message, which quotes the start.
     if (auto refused = checkTaxYearDates(input.startDate, input.endDate, input.startDate)) return refused;
-    result = AnnualCalc(input, Steps(&working));
+    result = annualCalc(input, Steps(&working));
     input.medicalAid = result.medicalAid;
     return std::nullopt;
 }

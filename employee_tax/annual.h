@@ -20,11 +20,11 @@ struct AnnualResult {
     double medicalAid = 0;
 };
 
-// AnnualCalc on the stored inputs. Requires endDate >= startDate. A part year
+// annualCalc on the stored inputs. Requires endDate >= startDate. A part year
 // is annualised (x 365 / days) and the tax prorated back (days x tax / 365);
 // the bonus is never annualised. Results keep their fractions, except that the
 // with-allowance case rounds the annual tax down to a whole rand.
-AnnualResult AnnualCalc(const AnnualInput& input, const Steps& steps = {});
+AnnualResult annualCalc(const AnnualInput& input, const Steps& steps = {});
 
 class AnnualModel : public CalculatorModel<AnnualInput> {
 public:
@@ -37,7 +37,7 @@ public:
     // The Calculate command. The date fields keep the dates inside the tax year
     // and the end on or after the start; inputs that break this (from outside
     // the window) are refused with the field's range message and change
-    // no input. Otherwise AnnualCalc runs, the results are stored and the stored
+    // no input. Otherwise annualCalc runs, the results are stored and the stored
     // medical aid becomes the amount used (0 under 65).
     std::optional<CheckFailure> calculate();
 

@@ -65,7 +65,7 @@ double taxDeductionOf(double periodShare, double withBonus, double withoutBonus,
     return steps(deduction < 0 ? 0.0 : deduction, "Tax deduction, not below R 0");
 }
 
-ContributionsResult ContributionsCalc(const EmployeeTaxInput& in, const SetupRecord& settings,
+ContributionsResult contributionsCalc(const EmployeeTaxInput& in, const SetupRecord& settings,
                                       double uifLimitOfPeriod, const Steps& steps, const std::string& limitWords) {
     steps.result("uif_employee");
     const double base = steps(in.remuneration + in.bonus + TaxableTravelShare * in.travelAllowance, [&] {

@@ -78,7 +78,7 @@ struct ContributionsResult {
     bool operator==(const ContributionsResult&) const = default;
 };
 
-// ContributionsCalc. `uifLimitOfPeriod` is the UIF ceiling of the window's
+// contributionsCalc. `uifLimitOfPeriod` is the UIF ceiling of the window's
 // period (the monthly limit as it is, x 12 / 52 for a week, x 12 / 200 for a
 // day). The UIF base is remuneration + bonus + 0.6 x travel allowance (no
 // commissions), capped at the limit; the levy has no ceiling and is taken on
@@ -87,7 +87,7 @@ struct ContributionsResult {
 // Only the EmployeeUIF, EmployerUIF, SkillLevy and UIFLimit fields of the
 // Setup record are read. The steps go to "uif_employee", "uif_employer" and
 // "sdl"; `limitWords` says how the period's limit came about.
-ContributionsResult ContributionsCalc(const EmployeeTaxInput& input, const SetupRecord& settings,
+ContributionsResult contributionsCalc(const EmployeeTaxInput& input, const SetupRecord& settings,
                                       double uifLimitOfPeriod, const Steps& steps = {},
                                       const std::string& limitWords = {});
 
@@ -120,7 +120,7 @@ struct PeriodTaxModel : CalculatorModel<InputRecord> {
 protected:
     // Calculate after the window's checks: the window's tax rule, then the
     // stored medical aid becomes the amount the rule used and
-    // ContributionsCalc runs with the UIF limit of the window's period: the
+    // contributionsCalc runs with the UIF limit of the window's period: the
     // monthly limit, or that x 12 / `periodsInYear`.
     std::optional<CheckFailure> calculateWith(TaxResult (*rule)(const InputRecord&, const Steps&),
                                               double periodsInYear = 0) {
@@ -128,7 +128,7 @@ protected:
         const double monthly = settings.UIFLimit;
         const bool perMonth = periodsInYear == 0;
         this->input.medicalAid = result.medicalAid;
-        contributions = ContributionsCalc(
+        contributions = contributionsCalc(
             this->input, settings, perMonth ? monthly : uifLimitOfPeriod(monthly, periodsInYear),
             Steps(&this->working),
             perMonth ? " (the monthly limit)" : ": the monthly " + rands(monthly) + " × 12 ÷ " + figure(periodsInYear, 0));

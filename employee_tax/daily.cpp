@@ -20,7 +20,7 @@ constexpr double kUifDays = 200;
 
 }  // namespace
 
-DailyResult DailyCalc(const DailyInput& in, const Steps& steps) {
+DailyResult dailyCalc(const DailyInput& in, const Steps& steps) {
     DailyResult r = periodScaleTax(in, kTaxDays, steps, "day", "× 261 working days");
     const double yearLessRebate = yearTaxLessRebate(r, steps);
     const double share =
@@ -30,7 +30,7 @@ DailyResult DailyCalc(const DailyInput& in, const Steps& steps) {
 }
 
 template <>
-std::optional<CheckFailure> DailyModel::calculate() { return calculateWith(DailyCalc, kUifDays); }
+std::optional<CheckFailure> DailyModel::calculate() { return calculateWith(dailyCalc, kUifDays); }
 
 template <>
 PrintRecord DailyModel::print() const {

@@ -14,14 +14,14 @@ struct DailyInput : EmployeeTaxInput {};
 
 using DailyResult = PeriodTaxResult;
 
-// DailyCalc: the day's income x 261, taxed, the rebate taken off the tax
+// dailyCalc: the day's income x 261, taxed, the rebate taken off the tax
 // without the bonus (unfloored) and divided back by 261; the bonus part is the
 // whole difference of the two scale results.
-DailyResult DailyCalc(const DailyInput& input, const Steps& steps = {});
+DailyResult dailyCalc(const DailyInput& input, const Steps& steps = {});
 
 // The daily window's model. Its inputs are the age and the seven amounts of
 // one day; its results the tax deduction, UIF of employee and employer and
-// the levy. Calculate runs DailyCalc and ContributionsCalc with the daily UIF
+// the levy. Calculate runs dailyCalc and contributionsCalc with the daily UIF
 // limit; every input gives a result (the optional is always empty). Print
 // gives the IRP5Day record in the language of printOptions, from the last
 // calculation.

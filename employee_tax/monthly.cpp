@@ -42,7 +42,7 @@ int monthDaysOf(int month) {
 
 }  // namespace
 
-MonthlyResult MonthlyCalc(const MonthlyInput& in, const Steps& steps) {
+MonthlyResult monthlyCalc(const MonthlyInput& in, const Steps& steps) {
     MonthlyResult r;
     const CivilDate start = civilDate(in.startDate);
     steps.result("month_days");
@@ -94,7 +94,7 @@ std::optional<CheckFailure> MonthlyModel::calculate() {
     if (start.day > end.day) return CheckFailure{IncorrectDateTitle, StartBeforeEndMessage, "start_date"};
 
     medicalFieldCleared = !isSenior(input.age);
-    calculateWith(MonthlyCalc);
+    calculateWith(monthlyCalc);
     const Steps steps(&working);
     steps.result("taxable_travel_allowance");
     taxableTravelShown = steps(roundHalfEven(result.taxableTravelAllowance, 0), "Rounded to whole rands");

@@ -12,7 +12,7 @@ namespace nettar {
 // with.
 using MonthlyInput = DatedTaxInput<MonthlyDefaultEnd>;
 
-// The working values of MonthlyCalc.
+// The working values of monthlyCalc.
 struct MonthlyResult {
     int monthDays = 0;   // 31, 30, or 28 for February
     int periodDays = 0;  // end - start + 1
@@ -24,10 +24,10 @@ struct MonthlyResult {
     double medicalAid = 0;  // the medical aid used: 0 under 65
 };
 
-// MonthlyCalc. Requires the two dates in one month, the start day not after
+// monthlyCalc. Requires the two dates in one month, the start day not after
 // the end day. The period's income is grossed up to the month and times 12;
 // the bonus is taxed in full in the month. Nothing rounded.
-MonthlyResult MonthlyCalc(const MonthlyInput& input, const Steps& steps = {});
+MonthlyResult monthlyCalc(const MonthlyInput& input, const Steps& steps = {});
 
 // The window's messages.
 inline constexpr const char* SameMonthMessage = "The Start and End dates entered must be for the same Month";
@@ -50,7 +50,7 @@ public:
     bool medicalFieldCleared = false;
 
     // The Calculate command (also the first step of Print): the date checks,
-    // then MonthlyCalc and ContributionsCalc with the UIF monthly limit. A
+    // then monthlyCalc and contributionsCalc with the UIF monthly limit. A
     // failed check changes no input.
     std::optional<CheckFailure> calculate();
     void clearResults() {

@@ -26,26 +26,26 @@ CalculatorWindow* createAnnualWindow(AppContext& context, QWidget* parent) {
     auto* w = create<AnnualModel>(context, {PrintPanel::Variant::EmployeeTax}, parent);
     setDateMessages(w);
     linkDates(w->dateField("start_date"), w->dateField("end_date"));
-    w->Calculate();
+    w->calculate();
     return w;
 }
 
 CalculatorWindow* createMonthlyWindow(AppContext& context, QWidget* parent) {
     auto* w = create<MonthlyModel>(context, {PrintPanel::Variant::EmployeeTax}, parent);
     setDateMessages(w);
-    w->Calculate();
+    w->calculate();
     return w;
 }
 
 CalculatorWindow* createWeeklyWindow(AppContext& context, QWidget* parent) {
     auto* w = create<WeeklyModel>(context, {PrintPanel::Variant::EmployeeTax}, parent);
-    w->Calculate();
+    w->calculate();
     return w;
 }
 
 CalculatorWindow* createDailyWindow(AppContext& context, QWidget* parent) {
     auto* w = create<DailyModel>(context, {PrintPanel::Variant::EmployeeTax}, parent);
-    w->Calculate();
+    w->calculate();
     return w;
 }
 

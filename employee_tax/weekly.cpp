@@ -28,7 +28,7 @@ constexpr double kWeeksInYear = 52;
 
 }  // namespace
 
-WeeklyResult WeeklyCalc(const WeeklyInput& in, const Steps& steps) {
+WeeklyResult weeklyCalc(const WeeklyInput& in, const Steps& steps) {
     const double normalDays = in.normalDays, weekDays = in.weekDays;
     const std::string days = std::to_string(in.normalDays) + " ÷ " + std::to_string(in.weekDays);
     // A short week is grossed up to a normal week before it becomes a year.
@@ -52,7 +52,7 @@ std::optional<CheckFailure> WeeklyModel::calculate() {
     // With this week at 1 or more, the normal week is too (checked above).
     if (input.weekDays < 1) return CheckFailure{IncorrectDaysTitle, NoDaysThisWeekMessage, "week_days"};
 
-    return calculateWith(WeeklyCalc, kWeeksInYear);
+    return calculateWith(weeklyCalc, kWeeksInYear);
 }
 
 template <>

@@ -18,10 +18,10 @@ struct WeeklyInput : EmployeeTaxInput {
 
 using WeeklyResult = PeriodTaxResult;
 
-// WeeklyCalc. Requires 1 <= weekDays <= normalDays. The rebate comes off the
+// weeklyCalc. Requires 1 <= weekDays <= normalDays. The rebate comes off the
 // tax without the bonus only, unfloored, before the week's share is taken;
 // the bonus part is the whole difference of the two scale results.
-WeeklyResult WeeklyCalc(const WeeklyInput& input, const Steps& steps = {});
+WeeklyResult weeklyCalc(const WeeklyInput& input, const Steps& steps = {});
 
 inline constexpr const char* IncorrectDaysTitle = "Incorrect Number of Days";
 inline constexpr const char* WeekLongerThanNormalMessage =
@@ -32,7 +32,7 @@ inline constexpr const char* NoDaysThisWeekMessage = "The number of days in 'Thi
 // The weekly window's model. Its inputs are the age, the seven amounts and
 // the normal and this week's days; its results the tax deduction, UIF of
 // employee and employer and the levy. Calculate makes the days checks, then
-// runs WeeklyCalc and ContributionsCalc with the weekly UIF limit; a failed
+// runs weeklyCalc and contributionsCalc with the weekly UIF limit; a failed
 // check changes no input, and only the stored medical aid is cleared under
 // 65, not the field. Print gives the IRP5Week record in the language of
 // printOptions, from the last calculation.

@@ -2,7 +2,7 @@
 
 namespace nettar {
 
-void SharedState::InitialiseAll() {
+void SharedState::initialiseAll() {
     CompanyCarRecord.reset();
     CompanyHouseRecord.reset();
     ComparisonRecord = ComparisonRecordT{};

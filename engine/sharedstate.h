@@ -58,7 +58,7 @@ struct CompanyHouseInput {
 
 class SharedState {
 public:
-    SharedState() { InitialiseAll(); }
+    SharedState() { initialiseAll(); }
 
     // Travel allowance rules (slots 1..3).
     std::string CarDescription;
@@ -71,7 +71,7 @@ public:
     CompanyHouseInput CompanyHouseRecord{};
 
     // Puts every group back to its start values.
-    void InitialiseAll();
+    void initialiseAll();
 };
 
 }  // namespace nettar

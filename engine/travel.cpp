@@ -27,22 +27,22 @@ constexpr const char* LeftWithRecords = "Not worked out from the actual costs: a
 
 // The deemed private distance of the period, and business km as the rest.
 void deemPrivateDistance(TravelDistances& d, double days, const TravelSteps& steps) {
-    d.PrivateDistance = steps.of(key::PrivateDistance)(
+    d.privateDistance = steps.of(key::PrivateDistance)(
         floorToHundredths(DeemedPrivateKmAYear * days / YearDays), [&] {
             return "Deemed private: 18 000 km a year × " + dayCount(days) +
                    " ÷ 365, rounded down to hundredths of a km";
         });
-    if (d.PrivateDistance > d.TotalDistance) {
-        d.BusinessDistance = steps.of(key::BusinessDistance)(0, [&] {
-            return "The deemed private distance covers the total distance of " + km(d.TotalDistance) + ": none";
+    if (d.privateDistance > d.totalDistance) {
+        d.businessDistance = steps.of(key::BusinessDistance)(0, [&] {
+            return "The deemed private distance covers the total distance of " + km(d.totalDistance) + ": none";
         });
-        d.PrivateDistance = steps.of(key::PrivateDistance)(d.TotalDistance, [&] {
-            return "More than the total distance of " + km(d.TotalDistance) + ": all of it";
+        d.privateDistance = steps.of(key::PrivateDistance)(d.totalDistance, [&] {
+            return "More than the total distance of " + km(d.totalDistance) + ": all of it";
         });
     } else {
-        d.BusinessDistance = steps.of(key::BusinessDistance)(d.TotalDistance - d.PrivateDistance, [&] {
-            return "Total distance " + km(d.TotalDistance) + " less the deemed private distance " +
-                   km(d.PrivateDistance);
+        d.businessDistance = steps.of(key::BusinessDistance)(d.totalDistance - d.privateDistance, [&] {
+            return "Total distance " + km(d.totalDistance) + " less the deemed private distance " +
+                   km(d.privateDistance);
         });
     }
 }
@@ -75,8 +75,8 @@ Steps TravelSteps::untouched(const char* key) const {
 
 TravelCar selectTravelCar(const TravelCar& slotCar, int slot) {
     TravelCar working = slotCar;
-    working.RecordsKept = 0;
-    if (slot == ComparisonCarSlot) working.PeriodDays = ComparisonPeriodDays;
+    working.recordsKept = 0;
+    if (slot == ComparisonCarSlot) working.periodDays = ComparisonPeriodDays;
     return working;
 }
 
@@ -86,22 +86,22 @@ TravelCar selectTravelCar(const TravelCar& slotCar, int slot) {
 // 14 000 km a year); then the deemed 18 000 km a year private. Deciding the
 // rule first lets the working show only the rule that gave the figures.
 TravelDistances splitTravelDistance(const TravelCar& car, const TravelSteps& steps) {
-    const double days = car.PeriodDays;
-    const double entered = car.BusinessKm;
+    const double days = car.periodDays;
+    const double entered = car.businessKm;
     TravelDistances d;
-    d.TotalDistance = steps.of(key::TotalDistance)(car.CloseKmReading - car.OpenKmReading, [&] {
-        return "Close km reading " + km(car.CloseKmReading) + " less open km reading " + km(car.OpenKmReading);
+    d.totalDistance = steps.of(key::TotalDistance)(car.closeKmReading - car.openKmReading, [&] {
+        return "Close km reading " + km(car.closeKmReading) + " less open km reading " + km(car.openKmReading);
     });
-    const double total = d.TotalDistance;
+    const double total = d.totalDistance;
     const auto restTotal = [&] {
         steps.of(key::PrivateDistance)(total, "Total distance (above)");
-        d.PrivateDistance = steps.of(key::PrivateDistance)(total - d.BusinessDistance, [&] {
-            return "less the business distance " + km(d.BusinessDistance);
+        d.privateDistance = steps.of(key::PrivateDistance)(total - d.businessDistance, [&] {
+            return "less the business distance " + km(d.businessDistance);
         });
     };
 
     if (entered > 0) {
-        d.BusinessDistance = steps.of(key::BusinessDistance)(entered, "Business km entered (logbook)");
+        d.businessDistance = steps.of(key::BusinessDistance)(entered, "Business km entered (logbook)");
         restTotal();
     } else if (days < YearDays && total < FullRateKmAYear + 1) {
         const double limit = FullRateKmAYear * days / YearDays;
@@ -110,7 +110,7 @@ TravelDistances splitTravelDistance(const TravelCar& car, const TravelSteps& ste
                 return "Part year: 32 000 km a year × " + dayCount(days) + " ÷ 365, which the total distance of " +
                        km(total) + " exceeds";
             });
-            d.BusinessDistance = steps.of(key::BusinessDistance)(
+            d.businessDistance = steps.of(key::BusinessDistance)(
                 floorToHundredths(limit - DeemedPrivateKmAYear * days / YearDays), [&] {
                     return "less 18 000 km a year × " + dayCount(days) +
                            " ÷ 365, rounded down to hundredths of a km";
@@ -120,20 +120,20 @@ TravelDistances splitTravelDistance(const TravelCar& car, const TravelSteps& ste
             deemPrivateDistance(d, days, steps);
         }
     } else if (total < DeemedPrivateKmAYear) {
-        d.BusinessDistance = steps.of(key::BusinessDistance)(0, [&] {
+        d.businessDistance = steps.of(key::BusinessDistance)(0, [&] {
             return "Total distance " + km(total) + " under 18 000 km: no business distance";
         });
-        d.PrivateDistance = steps.of(key::PrivateDistance)(total, [&] {
+        d.privateDistance = steps.of(key::PrivateDistance)(total, [&] {
             return "Total distance " + km(total) + " under 18 000 km: all of it";
         });
     } else if (total > FullRateKmAYear) {
-        d.BusinessDistance = steps.of(key::BusinessDistance)(MaxBusinessKmAYear * days / YearDays, [&] {
+        d.businessDistance = steps.of(key::BusinessDistance)(MaxBusinessKmAYear * days / YearDays, [&] {
             return "Total distance " + km(total) + " above 32 000 km: 14 000 km a year × " + dayCount(days) +
                    " ÷ 365";
         });
         steps.of(key::PrivateDistance)(total, "Total distance (above)");
-        d.PrivateDistance = steps.of(key::PrivateDistance)(floorToHundredths(total - d.BusinessDistance), [&] {
-            return "less the business distance " + km(d.BusinessDistance) + ", rounded down to hundredths of a km";
+        d.privateDistance = steps.of(key::PrivateDistance)(floorToHundredths(total - d.businessDistance), [&] {
+            return "less the business distance " + km(d.businessDistance) + ", rounded down to hundredths of a km";
         });
     } else {
         deemPrivateDistance(d, days, steps);
@@ -156,9 +156,9 @@ double capToAllowance(double deduction, double allowance) {
 namespace {
 
 void storeDistances(TravelResults& r, const TravelDistances& d) {
-    r.TotalDistance = d.TotalDistance;
-    r.BusinessDistance = d.BusinessDistance;
-    r.PrivateDistance = d.PrivateDistance;
+    r.totalDistance = d.totalDistance;
+    r.businessDistance = d.businessDistance;
+    r.privateDistance = d.privateDistance;
 }
 
 }  // namespace
@@ -174,11 +174,11 @@ std::string bandWords(const DeemedCostBand& band) {
 }
 
 // The figures only one of the two routines works out.
-constexpr TravelFigure ActualOnly[] = {{key::TotalCosts, &TravelResults::TotalCosts},
-                                 {key::PrivateUse, &TravelResults::PrivateUse}};
-constexpr TravelFigure DeemedOnly[] = {{key::FixedCost, &TravelResults::FixedCost},
-                                 {key::FixedCentsPerKm, &TravelResults::FixedCentsPerKm},
-                                 {key::TotalCentsPerKm, &TravelResults::TotalCentsPerKm}};
+constexpr TravelFigure ActualOnly[] = {{key::TotalCosts, &TravelResults::totalCosts},
+                                 {key::PrivateUse, &TravelResults::privateUse}};
+constexpr TravelFigure DeemedOnly[] = {{key::FixedCost, &TravelResults::fixedCost},
+                                 {key::FixedCentsPerKm, &TravelResults::fixedCentsPerKm},
+                                 {key::TotalCentsPerKm, &TravelResults::totalCentsPerKm}};
 
 // The start of both routines: the working car of the slot, the figures the
 // routine leaves as they were (each with one step saying so), and the
@@ -206,52 +206,52 @@ TravelOutcome travelDeemedCalc(const TravelCar& slotCar, const TravelOptions& op
     const TravelCar& car = out.workingCar;
     TravelResults& r = out.results;
 
-    const DeemedCostBand& band = deemedCostLookup(car.VehicleValue);
-    steps.of(key::FixedCost)(car.VehicleValue, "Original value of vehicle");
-    r.FixedCost = steps.of(key::FixedCost)(band.fixedCost, [&] {
+    const DeemedCostBand& band = deemedCostLookup(car.vehicleValue);
+    steps.of(key::FixedCost)(car.vehicleValue, "Original value of vehicle");
+    r.fixedCost = steps.of(key::FixedCost)(band.fixedCost, [&] {
         return "The table's fixed cost a year for values " + bandWords(band);
     });
 
-    steps.of(key::FixedCentsPerKm)(r.FixedCost, "Fixed cost a year (above)", StepKind::Amount);
+    steps.of(key::FixedCentsPerKm)(r.fixedCost, "Fixed cost a year (above)", StepKind::Amount);
     double fixedPerKm = steps.of(key::FixedCentsPerKm)(
-        r.TotalDistance >= 1 ? r.FixedCost / r.TotalDistance : 0, [&] {
-            return r.TotalDistance >= 1 ? "÷ the total distance of " + km(r.TotalDistance)
-                                        : "Total distance " + km(r.TotalDistance) + " under 1 km: nothing a km";
+        r.totalDistance >= 1 ? r.fixedCost / r.totalDistance : 0, [&] {
+            return r.totalDistance >= 1 ? "÷ the total distance of " + km(r.totalDistance)
+                                        : "Total distance " + km(r.totalDistance) + " under 1 km: nothing a km";
         });
-    if (car.PeriodDays > 0 && car.PeriodDays < YearDays) {
-        fixedPerKm = steps.of(key::FixedCentsPerKm)(fixedPerKm * car.PeriodDays / YearDays, [&] {
-            return "Part year: × " + dayCount(car.PeriodDays) + " ÷ 365";
+    if (car.periodDays > 0 && car.periodDays < YearDays) {
+        fixedPerKm = steps.of(key::FixedCentsPerKm)(fixedPerKm * car.periodDays / YearDays, [&] {
+            return "Part year: × " + dayCount(car.periodDays) + " ÷ 365";
         });
     }
     // Fixed cost to the tenth of a cent, fuel as it stands, maintenance to the
     // hundredth of a cent (which also clears the noise of rate x 100).
     fixedPerKm = steps.of(key::FixedCentsPerKm)(intFloor(fixedPerKm * 1000) / 1000,
                                                 "Rounded down to a tenth of a cent (rands a km)");
-    r.FixedCentsPerKm = steps.of(key::FixedCentsPerKm)(fixedPerKm * 100, "In cents a km: × 100");
+    r.fixedCentsPerKm = steps.of(key::FixedCentsPerKm)(fixedPerKm * 100, "In cents a km: × 100");
 
     const double fuelPerKm = steps.of(key::FuelCentsPerKm)(
         options.includeFuel ? band.fuelPerKm : 0,
         options.includeFuel ? "The table's fuel cost for the band (rands a km)" : "Fuel costs not included");
-    r.FuelCentsPerKm = steps.of(key::FuelCentsPerKm)(fuelPerKm * 100, "In cents a km: × 100");
+    r.fuelCentsPerKm = steps.of(key::FuelCentsPerKm)(fuelPerKm * 100, "In cents a km: × 100");
     const double maintenancePerKm = steps.of(key::MaintenanceCentsPerKm)(
         options.includeMaintenance ? band.maintenancePerKm : 0,
         options.includeMaintenance ? "The table's maintenance cost for the band (rands a km)"
                                    : "Maintenance costs not included");
-    r.MaintenanceCentsPerKm = steps.of(key::MaintenanceCentsPerKm)(
+    r.maintenanceCentsPerKm = steps.of(key::MaintenanceCentsPerKm)(
         intFloor(maintenancePerKm * 100 * 100) / 100, "In cents a km: × 100, rounded down to a hundredth of a cent");
 
     const Steps total = steps.of(key::TotalCentsPerKm);
-    total(r.FixedCentsPerKm, "Fixed cost cents/km (above)");
-    total(r.FuelCentsPerKm, "Fuel costs cents/km (above)");
-    total(r.MaintenanceCentsPerKm, "Maintenance costs cents/km (above)");
-    const double sum = total(r.FixedCentsPerKm + r.FuelCentsPerKm + r.MaintenanceCentsPerKm, "Their sum");
-    r.TotalCentsPerKm = total(roundHalfEven(sum, 1), "Rounded to one decimal (a half to the even digit)");
+    total(r.fixedCentsPerKm, "Fixed cost cents/km (above)");
+    total(r.fuelCentsPerKm, "Fuel costs cents/km (above)");
+    total(r.maintenanceCentsPerKm, "Maintenance costs cents/km (above)");
+    const double sum = total(r.fixedCentsPerKm + r.fuelCentsPerKm + r.maintenanceCentsPerKm, "Their sum");
+    r.totalCentsPerKm = total(roundHalfEven(sum, 1), "Rounded to one decimal (a half to the even digit)");
 
-    steps.of(key::DeductionClaim)(r.BusinessDistance, "Business distance (above), km", StepKind::Rate);
-    const double claim = steps.of(key::DeductionClaim)(r.BusinessDistance * r.TotalCentsPerKm / 100, [&] {
-        return "× " + figure(r.TotalCentsPerKm, 1) + " cents a km ÷ 100";
+    steps.of(key::DeductionClaim)(r.businessDistance, "Business distance (above), km", StepKind::Rate);
+    const double claim = steps.of(key::DeductionClaim)(r.businessDistance * r.totalCentsPerKm / 100, [&] {
+        return "× " + figure(r.totalCentsPerKm, 1) + " cents a km ÷ 100";
     });
-    r.DeductionClaim = recordedCap(claim, car.AllowanceReceived, steps.of(key::DeductionClaim));
+    r.deductionClaim = recordedCap(claim, car.allowanceReceived, steps.of(key::DeductionClaim));
     return out;
 }
 
@@ -260,45 +260,45 @@ TravelOutcome travelActualCalc(const TravelCar& slotCar, const TravelOptions& op
     TravelOutcome out = startTravel(slotCar, options, previous, steps, DeemedOnly, LeftWithRecords);
     const TravelCar& car = out.workingCar;
     TravelResults& r = out.results;
-    r.TotalCosts = steps.of(key::TotalCosts)(
-        car.FuelOil + car.RepairsMaintenance + car.InsuranceLicence + car.OtherExpenses + car.WearAndTear +
-            car.LeasePayments,
+    r.totalCosts = steps.of(key::TotalCosts)(
+        car.fuelOil + car.repairsMaintenance + car.insuranceLicence + car.otherExpenses + car.wearAndTear +
+            car.leasePayments,
         [&] {
-            return "Fuel/oil " + rands(car.FuelOil) + " + repairs/maintenance " + rands(car.RepairsMaintenance) +
-                   " + insurance/licence " + rands(car.InsuranceLicence) + " + other expenses " +
-                   rands(car.OtherExpenses) + " + wear and tear " + rands(car.WearAndTear) +
-                   " + lease payments " + rands(car.LeasePayments);
+            return "Fuel/oil " + rands(car.fuelOil) + " + repairs/maintenance " + rands(car.repairsMaintenance) +
+                   " + insurance/licence " + rands(car.insuranceLicence) + " + other expenses " +
+                   rands(car.otherExpenses) + " + wear and tear " + rands(car.wearAndTear) +
+                   " + lease payments " + rands(car.leasePayments);
         });
 
-    if (car.CloseKmReading != 0 || car.OpenKmReading != 0 || car.BusinessKm != 0) {
-        steps.untouched(key::FuelCentsPerKm)(r.FuelCentsPerKm, LeftWithRecords);
-        steps.untouched(key::MaintenanceCentsPerKm)(r.MaintenanceCentsPerKm, LeftWithRecords);
-        const bool apart = car.CloseKmReading - car.OpenKmReading > 1;
-        steps.of(key::DeductionClaim)(r.TotalCosts, "Total costs (above)");
-        r.DeductionClaim = steps.of(key::DeductionClaim)(
-            apart ? r.TotalCosts * r.BusinessDistance / r.TotalDistance : 0, [&] {
-                return apart ? "× business distance " + km(r.BusinessDistance) + " ÷ total distance " +
-                                   km(r.TotalDistance)
+    if (car.closeKmReading != 0 || car.openKmReading != 0 || car.businessKm != 0) {
+        steps.untouched(key::FuelCentsPerKm)(r.fuelCentsPerKm, LeftWithRecords);
+        steps.untouched(key::MaintenanceCentsPerKm)(r.maintenanceCentsPerKm, LeftWithRecords);
+        const bool apart = car.closeKmReading - car.openKmReading > 1;
+        steps.of(key::DeductionClaim)(r.totalCosts, "Total costs (above)");
+        r.deductionClaim = steps.of(key::DeductionClaim)(
+            apart ? r.totalCosts * r.businessDistance / r.totalDistance : 0, [&] {
+                return apart ? "× business distance " + km(r.businessDistance) + " ÷ total distance " +
+                                   km(r.totalDistance)
                              : std::string("The readings differ by 1 km or less: no business share");
             });
         // The private use is what the uncapped share leaves, so a cap that
         // bites does not raise it.
-        steps.of(key::PrivateUse)(r.DeductionClaim, "The business share of the costs (above, before any cap)");
-        r.PrivateUse = steps.of(key::PrivateUse)(r.TotalCosts - r.DeductionClaim, [&] {
-            return "Total costs " + rands(r.TotalCosts) + " less that share";
+        steps.of(key::PrivateUse)(r.deductionClaim, "The business share of the costs (above, before any cap)");
+        r.privateUse = steps.of(key::PrivateUse)(r.totalCosts - r.deductionClaim, [&] {
+            return "Total costs " + rands(r.totalCosts) + " less that share";
         });
-        r.DeductionClaim = recordedCap(r.DeductionClaim, car.AllowanceReceived, steps.of(key::DeductionClaim));
+        r.deductionClaim = recordedCap(r.deductionClaim, car.allowanceReceived, steps.of(key::DeductionClaim));
         return out;
     }
 
     // No readings at all: the private use is valued as a company car's.
-    const double days = car.PeriodDays;
-    steps.of(key::PrivateUse)(car.VehicleValue, "No km readings or business km: valued as a company car's use, "
+    const double days = car.periodDays;
+    steps.of(key::PrivateUse)(car.vehicleValue, "No km readings or business km: valued as a company car's use, "
                                                 "on the original value of vehicle");
-    double privateUse = steps.of(key::PrivateUse)(car.VehicleValue * FirstCarRate * 12 * days / YearDays, [&] {
+    double privateUse = steps.of(key::PrivateUse)(car.vehicleValue * FirstCarRate * 12 * days / YearDays, [&] {
         return "× " + percentOf(FirstCarRate) + " a month × 12 × " + dayCount(days) + " ÷ 365";
     });
-    if (car.VehicleValue > 0 && options.slot == AllowanceCarSlot) {
+    if (car.vehicleValue > 0 && options.slot == AllowanceCarSlot) {
         // Fuel and maintenance the employer pays for each lower the private
         // use by a rate a month and count at fixed cents a km.
         // `what` names the cost in a sentence, `What` at its start.
@@ -308,38 +308,38 @@ TravelOutcome travelActualCalc(const TravelCar& slotCar, const TravelOptions& op
                 centsPerKm = steps.of(centsKey)(0, [&] { return std::string(What) + " costs not included"; });
                 return;
             }
-            privateUse = steps.of(key::PrivateUse)(privateUse - monthlyRate * car.VehicleValue * days / YearDays * 12,
+            privateUse = steps.of(key::PrivateUse)(privateUse - monthlyRate * car.vehicleValue * days / YearDays * 12,
                                                    [&] {
                                                        const std::string rate = percentOf(monthlyRate);
                                                        return "less " + rate + " a month for " + what + ": " +
-                                                              rands(car.VehicleValue) + " × " + rate + " × " +
+                                                              rands(car.vehicleValue) + " × " + rate + " × " +
                                                               dayCount(days) + " ÷ 365 × 12";
                                                    });
             centsPerKm = steps.of(centsKey)(
                 cents, [&] { return std::string(What) + " included, valued without readings"; });
         };
         cost(options.includeFuel, CarFuelRate, "Fuel", "fuel", key::FuelCentsPerKm,
-             FuelCentsPerKmWithoutReadings, r.FuelCentsPerKm);
+             FuelCentsPerKmWithoutReadings, r.fuelCentsPerKm);
         cost(options.includeMaintenance, CarMaintenanceRate, "Maintenance", "maintenance", key::MaintenanceCentsPerKm,
-             MaintenanceCentsPerKmWithoutReadings, r.MaintenanceCentsPerKm);
+             MaintenanceCentsPerKmWithoutReadings, r.maintenanceCentsPerKm);
     } else {
-        steps.untouched(key::FuelCentsPerKm)(r.FuelCentsPerKm, LeftWithRecords);
-        steps.untouched(key::MaintenanceCentsPerKm)(r.MaintenanceCentsPerKm, LeftWithRecords);
+        steps.untouched(key::FuelCentsPerKm)(r.fuelCentsPerKm, LeftWithRecords);
+        steps.untouched(key::MaintenanceCentsPerKm)(r.maintenanceCentsPerKm, LeftWithRecords);
     }
-    const bool aboveCosts = privateUse > r.TotalCosts;
-    r.PrivateUse = steps.of(key::PrivateUse)(aboveCosts ? 0 : privateUse, [&] {
+    const bool aboveCosts = privateUse > r.totalCosts;
+    r.privateUse = steps.of(key::PrivateUse)(aboveCosts ? 0 : privateUse, [&] {
         return (aboveCosts ? "More than the total costs of " : "Not more than the total costs of ") +
-               rands(r.TotalCosts) + (aboveCosts ? ": none" : ": as valued");
+               rands(r.totalCosts) + (aboveCosts ? ": none" : ": as valued");
     });
-    steps.of(key::DeductionClaim)(r.TotalCosts, "Total costs (above)");
-    r.DeductionClaim = steps.of(key::DeductionClaim)(r.TotalCosts - privateUse, [&] {
+    steps.of(key::DeductionClaim)(r.totalCosts, "Total costs (above)");
+    r.deductionClaim = steps.of(key::DeductionClaim)(r.totalCosts - privateUse, [&] {
         return "less the private use as valued, " + rands(privateUse);
     });
-    if (r.DeductionClaim < 0) r.DeductionClaim = steps.of(key::DeductionClaim)(0, "Below 0: none");
+    if (r.deductionClaim < 0) r.deductionClaim = steps.of(key::DeductionClaim)(0, "Below 0: none");
     // Unlike the readings branch, no allowance means no cap at all here.
-    if (car.AllowanceReceived != 0) {
-        const double allowance = car.AllowanceReceived;
-        r.DeductionClaim = steps.of(key::DeductionClaim)(r.DeductionClaim > allowance ? allowance : r.DeductionClaim,
+    if (car.allowanceReceived != 0) {
+        const double allowance = car.allowanceReceived;
+        r.deductionClaim = steps.of(key::DeductionClaim)(r.deductionClaim > allowance ? allowance : r.deductionClaim,
                                                          [&] {
                                                              return "At most the allowance received, " +
                                                                     rands(allowance);

@@ -26,35 +26,35 @@ inline constexpr double ComparisonPeriodDays = 365;
 
 // One car slot: the inputs of the window that owns it.
 struct TravelCar {
-    double VehicleValue = 0;       // "Original value of vehicle"
-    double AllowanceReceived = 0;  // for the period; 0 = none entered (no cap)
-    double CloseKmReading = 0;
-    double OpenKmReading = 0;
-    double BusinessKm = 0;  // from a logbook; 0 or less = not given
-    double FuelOil = 0;
-    double RepairsMaintenance = 0;
-    double InsuranceLicence = 0;
-    double OtherExpenses = 0;
-    double WearAndTear = 0;
-    double LeasePayments = 0;
-    double PeriodDays = 0;  // not used for slot 3
-    std::int16_t RecordsKept = 0;  // "Accurate record kept": 0 = No, 1 = Yes
+    double vehicleValue = 0;       // "Original value of vehicle"
+    double allowanceReceived = 0;  // for the period; 0 = none entered (no cap)
+    double closeKmReading = 0;
+    double openKmReading = 0;
+    double businessKm = 0;  // from a logbook; 0 or less = not given
+    double fuelOil = 0;
+    double repairsMaintenance = 0;
+    double insuranceLicence = 0;
+    double otherExpenses = 0;
+    double wearAndTear = 0;
+    double leasePayments = 0;
+    double periodDays = 0;  // not used for slot 3
+    std::int16_t recordsKept = 0;  // "Accurate record kept": 0 = No, 1 = Yes
 };
 
 // The results of the last calculation. Each routine writes only its own
 // fields; the others keep what an earlier call left.
 struct TravelResults {
-    double TotalDistance = 0;     // closing reading - opening reading
-    double BusinessDistance = 0;
-    double PrivateDistance = 0;
-    double TotalCosts = 0;        // actual: the six cost items
-    double PrivateUse = 0;        // actual: private part of the costs
-    double DeductionClaim = 0;
-    double FixedCost = 0;         // deemed: rands a year from the table
-    double FixedCentsPerKm = 0;   // deemed
-    double FuelCentsPerKm = 0;    // deemed; actual without readings, slot 1
-    double MaintenanceCentsPerKm = 0;  // likewise
-    double TotalCentsPerKm = 0;   // deemed: one decimal, half to even
+    double totalDistance = 0;     // closing reading - opening reading
+    double businessDistance = 0;
+    double privateDistance = 0;
+    double totalCosts = 0;        // actual: the six cost items
+    double privateUse = 0;        // actual: private part of the costs
+    double deductionClaim = 0;
+    double fixedCost = 0;         // deemed: rands a year from the table
+    double fixedCentsPerKm = 0;   // deemed
+    double fuelCentsPerKm = 0;    // deemed; actual without readings, slot 1
+    double maintenanceCentsPerKm = 0;  // likewise
+    double totalCentsPerKm = 0;   // deemed: one decimal, half to even
 };
 
 // The three car slots, numbered 1 to 3, shared by the travel allowance and
@@ -113,17 +113,17 @@ struct TravelFigure {
     double TravelResults::*member;
 };
 inline constexpr TravelFigure TravelFigures[] = {
-    {travelkey::TotalDistance, &TravelResults::TotalDistance},
-    {travelkey::BusinessDistance, &TravelResults::BusinessDistance},
-    {travelkey::PrivateDistance, &TravelResults::PrivateDistance},
-    {travelkey::FixedCost, &TravelResults::FixedCost},
-    {travelkey::FixedCentsPerKm, &TravelResults::FixedCentsPerKm},
-    {travelkey::FuelCentsPerKm, &TravelResults::FuelCentsPerKm},
-    {travelkey::MaintenanceCentsPerKm, &TravelResults::MaintenanceCentsPerKm},
-    {travelkey::TotalCentsPerKm, &TravelResults::TotalCentsPerKm},
-    {travelkey::TotalCosts, &TravelResults::TotalCosts},
-    {travelkey::PrivateUse, &TravelResults::PrivateUse},
-    {travelkey::DeductionClaim, &TravelResults::DeductionClaim},
+    {travelkey::TotalDistance, &TravelResults::totalDistance},
+    {travelkey::BusinessDistance, &TravelResults::businessDistance},
+    {travelkey::PrivateDistance, &TravelResults::privateDistance},
+    {travelkey::FixedCost, &TravelResults::fixedCost},
+    {travelkey::FixedCentsPerKm, &TravelResults::fixedCentsPerKm},
+    {travelkey::FuelCentsPerKm, &TravelResults::fuelCentsPerKm},
+    {travelkey::MaintenanceCentsPerKm, &TravelResults::maintenanceCentsPerKm},
+    {travelkey::TotalCentsPerKm, &TravelResults::totalCentsPerKm},
+    {travelkey::TotalCosts, &TravelResults::totalCosts},
+    {travelkey::PrivateUse, &TravelResults::privateUse},
+    {travelkey::DeductionClaim, &TravelResults::deductionClaim},
 };
 
 // Where the routines below record their steps. By default each figure goes
@@ -148,9 +148,9 @@ struct TravelSteps {
 TravelCar selectTravelCar(const TravelCar& slotCar, int slot);
 
 struct TravelDistances {
-    double TotalDistance = 0;
-    double BusinessDistance = 0;
-    double PrivateDistance = 0;
+    double totalDistance = 0;
+    double businessDistance = 0;
+    double privateDistance = 0;
 };
 
 // Business and private kilometres of a working car. Entered business km win;
@@ -172,7 +172,7 @@ inline constexpr double NoAllowanceCap = 9999999.97;
 // means NoAllowanceCap.
 double capToAllowance(double deduction, double allowance);
 
-// The deduction when no accurate records are kept (TravelDeemedCalc). Writes
+// The deduction when no accurate records are kept (travelDeemedCalc). Writes
 // the distances, FixedCost, the four cents-per-km rates and DeductionClaim;
 // TotalCosts and PrivateUse keep their values from `previous`.
 //   fixed per km = FixedCost / total km (0 when the total is under 1),
@@ -184,7 +184,7 @@ TravelOutcome travelDeemedCalc(const TravelCar& slotCar, const TravelOptions& op
                                TravelResults previous, const TravelSteps& steps = {});
 
 // The deduction from the actual costs when accurate records are kept
-// (TravelActualCalc). Writes the distances, TotalCosts, PrivateUse and
+// (travelActualCalc). Writes the distances, TotalCosts, PrivateUse and
 // DeductionClaim. With readings or entered business km the costs are shared
 // by business km / total km (0 unless the readings differ by more than 1 km)
 // and the deduction is capped after PrivateUse is taken. Without any, the

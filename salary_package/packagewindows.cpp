@@ -191,7 +191,7 @@ CalculatorWindow* createPackageWindow(AppContext& context, QWidget* parent) {
     copyIntoTheCompanysColumn(w, model);
     addPrincipalMembersMessage(w, model);
     addRaExplanation(w, model);
-    w->Calculate();
+    w->calculate();
     return w;
 }
 

@@ -49,7 +49,7 @@ bool AboutPreference::save() const {
     return file.status() == QSettings::NoError;
 }
 
-frmAbout::frmAbout(AboutPreference& preference, QWidget* parent)
+AboutWindow::AboutWindow(AboutPreference& preference, QWidget* parent)
     : CalculatorForm(parent), preference_(preference) {
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(caption());
@@ -116,7 +116,7 @@ frmAbout::frmAbout(AboutPreference& preference, QWidget* parent)
     layout->addLayout(bottom);
 }
 
-void frmAbout::closeEvent(QCloseEvent* e) {
+void AboutWindow::closeEvent(QCloseEvent* e) {
     // Every way of closing (OK, close box, shut-down) keeps the user's choice.
     preference_.save();
     CalculatorForm::closeEvent(e);

@@ -40,12 +40,12 @@ private:
     bool viewAbout_ = true;
 };
 
-class frmAbout : public CalculatorForm {
+class AboutWindow : public CalculatorForm {
     Q_OBJECT
 public:
     static QString caption() { return QStringLiteral("About Nettar 2009..."); }
 
-    explicit frmAbout(AboutPreference& preference, QWidget* parent = nullptr);
+    explicit AboutWindow(AboutPreference& preference, QWidget* parent = nullptr);
 
 protected:
     void closeEvent(QCloseEvent* e) override;

@@ -101,8 +101,8 @@ CalculatorWindow::CalculatorWindow(AppContext& context, const WindowSpec& window
     outer->addWidget(workingPanel_);
     setDefaultButton(cmdCalculate_);
 
-    connect(cmdCalculate_, &QPushButton::clicked, this, &CalculatorWindow::Calculate);
-    connect(cmdPrint_, &QPushButton::clicked, this, &CalculatorWindow::Print);
+    connect(cmdCalculate_, &QPushButton::clicked, this, &CalculatorWindow::calculate);
+    connect(cmdPrint_, &QPushButton::clicked, this, &CalculatorWindow::print);
     connect(cmdOk_, &QPushButton::clicked, this, &CalculatorForm::closeWindow);
     connect(cmdWorking_, &QPushButton::clicked, this, &CalculatorWindow::ShowWorking);
     // The panel follows every calculation, refused ones included (they show
@@ -117,7 +117,7 @@ CalculatorWindow::CalculatorWindow(AppContext& context, const WindowSpec& window
         calculation_->setSettings(setupPanel_->load());
         connect(setupPanel_, &SetupPanel::valuesChanged, this,
                 [this](const SetupRecord& r) { calculation_->setSettings(r); });
-        setupPanel_->setCalculate([this] { Calculate(); });
+        setupPanel_->setCalculate([this] { calculate(); });
         connect(setupPanel_, &SetupPanel::closed, this, &CalculatorWindow::panelClosed);
         connect(cmdSettings_, &QPushButton::clicked, this, &CalculatorWindow::Settings);
     }
@@ -167,7 +167,7 @@ QWidget* CalculatorWindow::makeInput(std::size_t i, const FieldSpec& f) {
     // before the refused count): the window calculates again, so that no
     // figure of earlier inputs stays beside the inputs shown.
     if (auto* checked = qobject_cast<CheckedField*>(field))
-        connect(checked, &CheckedField::entryRefused, this, &CalculatorWindow::Calculate);
+        connect(checked, &CheckedField::entryRefused, this, &CalculatorWindow::calculate);
     return field;
 }
 
@@ -330,7 +330,7 @@ void CalculatorWindow::showResults() {
 
 // ---------------------------------------------------------------- commands
 
-bool CalculatorWindow::Calculate() {
+bool CalculatorWindow::calculate() {
     // A message box below runs a nested event loop; a second Calculate from
     // it (Enter, a click) must not start while this one is answering.
     if (calculating_) return false;
@@ -359,10 +359,10 @@ void CalculatorWindow::reportFailure(const CheckFailure& failure) {
     if (focus) focus->setFocus(Qt::OtherFocusReason);
 }
 
-void CalculatorWindow::Print() {
+void CalculatorWindow::print() {
     // The record must belong to the inputs on the screen: Print calculates
     // first, and a refused check stops it.
-    if (!Calculate()) return;
+    if (!calculate()) return;
     openPanel(printPanel_);
     printPanel_->open(commandButtons());
     printPanel_->nameField()->setFocus(Qt::OtherFocusReason);
@@ -375,7 +375,7 @@ void CalculatorWindow::printTo(ReportDestination destination) {
     if (!WritePrintRecord(context_, this, q(report.table), calculation_->print())) return;
     ReportWorking working;
     if (printPanel_->includeWorking()) working = {&calculation_->working(), calculation_->results()};
-    LaunchReport(context_, this, q(report.reportFile), q(report.title), destination, working, printPanel_->name());
+    launchReport(context_, this, q(report.reportFile), q(report.title), destination, working, printPanel_->name());
 }
 
 void CalculatorWindow::Settings() {
@@ -718,9 +718,9 @@ void CalculatorWindow::arrange(const WindowLayout& layout) {
     if (layout.modes.key) addModes(layout.modes);
     for (const char* key : layout.calculateOnChange)
         if (auto* box = qobject_cast<QCheckBox*>(input(key)))
-            connect(box, &QCheckBox::toggled, this, &CalculatorWindow::Calculate);
+            connect(box, &QCheckBox::toggled, this, &CalculatorWindow::calculate);
     // However the window closes, its last inputs are worked into the state.
-    if (layout.calculateOnClose) connect(this, &CalculatorForm::closing, this, &CalculatorWindow::Calculate);
+    if (layout.calculateOnClose) connect(this, &CalculatorForm::closing, this, &CalculatorWindow::calculate);
     if (layout.keys.sinkName) addKeys(layout.keys);
     if (layout.keys.sinkName || layout.calculateOnActivation) installEventFilter(this);
 }
@@ -960,7 +960,7 @@ bool CalculatorWindow::keyPressed(QKeyEvent* event) {
         return true;
     }
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !qobject_cast<QPushButton*>(QApplication::focusWidget())) {
-        if (Calculate()) cmdOk_->setFocus(Qt::OtherFocusReason);
+        if (calculate()) cmdOk_->setFocus(Qt::OtherFocusReason);
         return true;
     }
     return false;
@@ -976,7 +976,7 @@ void CalculatorWindow::watchActivation() {
 
 void CalculatorWindow::recalculate() {
     showInputs();
-    Calculate();
+    calculate();
 }
 
 }  // namespace nettar

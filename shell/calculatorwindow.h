@@ -101,8 +101,8 @@ signals:
 public slots:
     // The commands, as their buttons run them. Calculate returns whether the
     // inputs were accepted.
-    bool Calculate();
-    void Print();
+    bool calculate();
+    void print();
     void Settings();
     // The Working command: opens the Working panel beside the fields, or closes it again.
     void ShowWorking();

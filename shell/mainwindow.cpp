@@ -210,7 +210,7 @@ void MainWindow::startUp() {
 
     {
         WaitCursor wait;
-        context_.state.InitialiseAll();
+        context_.state.initialiseAll();
     }
 
     if (aboutPreference_.viewAbout()) {
@@ -327,7 +327,7 @@ void MainWindow::cascade() {
 
 void MainWindow::initialiseAll() {
     WaitCursor wait;
-    context_.state.InitialiseAll();
+    context_.state.initialiseAll();
     // Table order; each window's own closing runs (the travel allowance
     // window recalculates into the state just reset).
     for (const QPointer<QMdiSubWindow>& slot : std::as_const(open_))
@@ -369,7 +369,7 @@ void MainWindow::showHelpForActiveWindow() {
 }
 
 QMdiSubWindow* MainWindow::openAbout() {
-    if (!live(about_)) about_ = addChild(new frmAbout(aboutPreference_), AboutButtons);
+    if (!live(about_)) about_ = addChild(new AboutWindow(aboutPreference_), AboutButtons);
     bringToFront(about_);
     return about_;
 }
@@ -380,9 +380,9 @@ void MainWindow::showAbout() {
     sub->move(qRound(100 * logicalDpiX() / 1440.0), qRound(100 * logicalDpiY() / 1440.0));
 }
 
-frmAbout* MainWindow::aboutWindow() const {
+AboutWindow* MainWindow::aboutWindow() const {
     QMdiSubWindow* sub = live(about_);
-    return sub ? qobject_cast<frmAbout*>(sub->widget()) : nullptr;
+    return sub ? qobject_cast<AboutWindow*>(sub->widget()) : nullptr;
 }
 
 frmF1* MainWindow::helpPrompt() const {

@@ -66,7 +66,7 @@ public:
     // Cascades the open child windows without resizing them.
     void cascade();
 
-    frmAbout* aboutWindow() const;
+    AboutWindow* aboutWindow() const;
     frmF1* helpPrompt() const;
     HelpBrowser* helpBrowser() const;
     QMdiArea* mdiArea() const { return area_; }

@@ -32,14 +32,14 @@ PrintPanel::PrintPanel(Variant variant, AppContext& context, QWidget* parent, co
     int row = 1;
     if (variant == Variant::EmployeeTax) {
         // Radio buttons sharing a parent exclude each other.
-        option1_ = new QRadioButton(QStringLiteral("&English print"), this);
-        option1_->setObjectName(QStringLiteral("Option1"));
-        option1_->setChecked(true);
-        option2_ = new QRadioButton(QStringLiteral("&Afrikaans print"), this);
-        option2_->setObjectName(QStringLiteral("Option2"));
+        englishOption_ = new QRadioButton(QStringLiteral("&English print"), this);
+        englishOption_->setObjectName(QStringLiteral("Option1"));
+        englishOption_->setChecked(true);
+        afrikaansOption_ = new QRadioButton(QStringLiteral("&Afrikaans print"), this);
+        afrikaansOption_->setObjectName(QStringLiteral("Option2"));
         auto* options = new QHBoxLayout;
-        options->addWidget(option1_);
-        options->addWidget(option2_);
+        options->addWidget(englishOption_);
+        options->addWidget(afrikaansOption_);
         options->addStretch();
         grid->addLayout(options, row++, 0, 1, 3);
     }
@@ -50,18 +50,18 @@ PrintPanel::PrintPanel(Variant variant, AppContext& context, QWidget* parent, co
     working_->setObjectName(QStringLiteral("chkWorking"));
     grid->addWidget(working_, row++, 0, 1, 3);
 
-    cmdPD_ = makeButton(QStringLiteral("cmdPD"), QStringLiteral("P&rint directly to printer"), this);
-    cmdVR_ = makeButton(QStringLiteral("cmdVR"), QStringLiteral("&View/Export report"), this);
-    cmdCancel_ = makeButton(QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"), this);
+    printDirectButton_ = makeButton(QStringLiteral("cmdPD"), QStringLiteral("P&rint directly to printer"), this);
+    viewReportButton_ = makeButton(QStringLiteral("cmdVR"), QStringLiteral("&View/Export report"), this);
+    cancelButton_ = makeButton(QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"), this);
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(cmdPD_);
-    buttons->addWidget(cmdVR_);
-    buttons->addWidget(cmdCancel_);
+    buttons->addWidget(printDirectButton_);
+    buttons->addWidget(viewReportButton_);
+    buttons->addWidget(cancelButton_);
     grid->addLayout(buttons, row, 0, 1, 3);
 
-    connect(cmdPD_, &QPushButton::clicked, this, &PrintPanel::printDirectly);
-    connect(cmdVR_, &QPushButton::clicked, this, &PrintPanel::viewReport);
-    connect(cmdCancel_, &QPushButton::clicked, this, &PrintPanel::cancel);
+    connect(printDirectButton_, &QPushButton::clicked, this, &PrintPanel::printDirectly);
+    connect(viewReportButton_, &QPushButton::clicked, this, &PrintPanel::viewReport);
+    connect(cancelButton_, &QPushButton::clicked, this, &PrintPanel::cancel);
 
     hide();
 }
@@ -86,7 +86,7 @@ void PrintPanel::cancel() {
 }
 
 void PrintPanel::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape && cmdCancel_->isEnabled()) {
+    if (e->key() == Qt::Key_Escape && cancelButton_->isEnabled()) {
         cancel();
         e->accept();
         return;
@@ -97,15 +97,15 @@ void PrintPanel::keyPressEvent(QKeyEvent* e) {
 void PrintPanel::startPrint(ReportDestination destination) {
     // A message shown by the print procedure runs a nested event loop; the
     // panel's buttons must not start a second print meanwhile.
-    cmdPD_->setEnabled(false);
-    cmdVR_->setEnabled(false);
-    cmdCancel_->setEnabled(false);
+    printDirectButton_->setEnabled(false);
+    viewReportButton_->setEnabled(false);
+    cancelButton_->setEnabled(false);
     bool run = true;
     switch (variant_) {
     case Variant::EmployeeTax:
-        if (option1_->isChecked())
+        if (englishOption_->isChecked())
             printLanguage_ = 0;
-        else if (option2_->isChecked())
+        else if (afrikaansOption_->isChecked())
             printLanguage_ = 1;
         else
             run = false;
@@ -118,9 +118,9 @@ void PrintPanel::startPrint(ReportDestination destination) {
         procedure_(destination);
         QApplication::restoreOverrideCursor();
     }
-    cmdPD_->setEnabled(true);
-    cmdVR_->setEnabled(true);
-    cmdCancel_->setEnabled(true);
+    printDirectButton_->setEnabled(true);
+    viewReportButton_->setEnabled(true);
+    cancelButton_->setEnabled(true);
     finish();
 }
 

@@ -53,9 +53,9 @@ public:
     bool includeWorking() const;
     QCheckBox* workingBox() const { return working_; }
 
-    QPushButton* printButton() const { return cmdPD_; }
-    QPushButton* viewButton() const { return cmdVR_; }
-    QPushButton* cancelButton() const { return cmdCancel_; }
+    QPushButton* printButton() const { return printDirectButton_; }
+    QPushButton* viewButton() const { return viewReportButton_; }
+    QPushButton* cancelButton() const { return cancelButton_; }
 
 public slots:
     // cmdPD / cmdVR: StartPrint to the printer / the report window.
@@ -82,12 +82,12 @@ private:
     AppContext& context_;
     std::function<void(ReportDestination)> procedure_;
     TextField* name_ = nullptr;
-    QRadioButton* option1_ = nullptr;
-    QRadioButton* option2_ = nullptr;
+    QRadioButton* englishOption_ = nullptr;
+    QRadioButton* afrikaansOption_ = nullptr;
     QCheckBox* working_ = nullptr;
-    QPushButton* cmdPD_ = nullptr;
-    QPushButton* cmdVR_ = nullptr;
-    QPushButton* cmdCancel_ = nullptr;
+    QPushButton* printDirectButton_ = nullptr;
+    QPushButton* viewReportButton_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
     int printLanguage_ = 0;
 };
 

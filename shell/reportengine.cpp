@@ -107,7 +107,7 @@ PrintDatabase::ReadResult ReadPrintRecord(const AppContext& context, const QStri
     return context.printDatabase().read(table);
 }
 
-bool LaunchReport(AppContext& context, QWidget* parent, const QString& reportFile, const QString& title,
+bool launchReport(AppContext& context, QWidget* parent, const QString& reportFile, const QString& title,
                   ReportDestination destination, const ReportWorking& working, const QString& name) {
     PreparedReport report = prepareReport(context, reportFile);
     if (!report.error.isEmpty()) {

@@ -1,5 +1,5 @@
 // The report output path: a print procedure stores its record with
-// WritePrintRecord, then LaunchReport fills the report's layout from that
+// WritePrintRecord, then launchReport fills the report's layout from that
 // record and shows it in a report window or prints it on the default printer.
 // The layouts themselves (lookup, parts, fill, working page, rendering, PDF)
 // are the renderer's, render/reportlayout.h, which needs no widgets.
@@ -25,7 +25,7 @@ struct PreparedReport {
     QString table;  // the print table it read
     QString error;
 };
-// What LaunchReport shows or prints: the layout for `reportFile` filled from
+// What launchReport shows or prints: the layout for `reportFile` filled from
 // the current record of its table in the print database.
 PreparedReport prepareReport(const AppContext& context, const QString& reportFile);
 
@@ -48,7 +48,7 @@ enum class ReportDestination { ReportWindow = 0, Printer = 1 };
 // With steps in `working`, the report ends with their working page. `name`
 // (the employee's or car's, as typed in the print panel) goes with the
 // report's own title into the document's name (reportDocumentTitle).
-bool LaunchReport(AppContext& context, QWidget* parent, const QString& reportFile, const QString& title,
+bool launchReport(AppContext& context, QWidget* parent, const QString& reportFile, const QString& title,
                   ReportDestination destination, const ReportWorking& working = {}, const QString& name = {});
 
 }  // namespace nettar

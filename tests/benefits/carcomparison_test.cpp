@@ -21,14 +21,14 @@ CarComparisonInput example() {
     CarComparisonInput in = test::exampleCar<CarComparisonInput>();
     in.income = 200000;
     in.carValue = 150000;
-    in.AllowanceReceived = 60000;
+    in.allowanceReceived = 60000;
     return in;
 }
 
 // Records kept: R38 000 of costs and 15 000 business km.
 CarComparisonInput kept(CarComparisonInput in) {
     in = test::withRecords(in);
-    in.BusinessKm = 15000;
+    in.businessKm = 15000;
     return in;
 }
 
@@ -64,7 +64,7 @@ TEST(CarComparison, Examples) {
         EXPECT_DOUBLE_EQ(r.taxSecondCar, c.taxSecond);
         EXPECT_DOUBLE_EQ(r.deductionClaim, c.deduction);
         EXPECT_DOUBLE_EQ(r.taxWithAllowance, c.taxWithAllowance);
-        EXPECT_EQ(in.VehicleValue, c.input.RecordsKept ? 0 : c.input.VehicleValue)
+        EXPECT_EQ(in.vehicleValue, c.input.recordsKept ? 0 : c.input.vehicleValue)
             << "with records kept the slot's value is cleared";
     }
 }
@@ -101,7 +101,7 @@ TEST(CarComparison, NoIncomeWorksOutNothing) {
 TEST(CarComparison, RefusesWearAndTearBesideLeasePayments) {
     CarComparisonModel m;
     m.input = kept(example());
-    m.input.LeasePayments = 1000;
+    m.input.leasePayments = 1000;
     const auto refused = m.calculate();
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->title, "Single Payment");
@@ -153,15 +153,15 @@ TEST(CarComparisonState, InputsLiveInTheSharedState) {
     c->setNumber(c->inputIndex("fuel_oil"), 38000);
     EXPECT_EQ(state.ComparisonRecord.Income, 200000);
     EXPECT_EQ(state.ComparisonRecord.CarValue, 150000);
-    EXPECT_EQ(state.CarRecords[ComparisonCarSlot].RecordsKept, 1);
-    EXPECT_EQ(state.CarRecords[AllowanceCarSlot].FuelOil, 0) << "slot 1 is the travel allowance's";
+    EXPECT_EQ(state.CarRecords[ComparisonCarSlot].recordsKept, 1);
+    EXPECT_EQ(state.CarRecords[AllowanceCarSlot].fuelOil, 0) << "slot 1 is the travel allowance's";
 
     ASSERT_FALSE(c->calculate());
-    EXPECT_EQ(state.CarRecords[ComparisonCarSlot].VehicleValue, 0) << "cleared in the state, shown at once";
+    EXPECT_EQ(state.CarRecords[ComparisonCarSlot].vehicleValue, 0) << "cleared in the state, shown at once";
     EXPECT_EQ(c->changedInputs(), std::vector<std::size_t>{c->inputIndex("vehicle_value")});
     EXPECT_EQ(c->result(c->resultIndex("deduction_claim")), 38000);
 
-    state.InitialiseAll();
+    state.initialiseAll();
     EXPECT_EQ(c->number(c->inputIndex("income")), 0);
     EXPECT_EQ(c->number(c->inputIndex("fuel_oil")), 0);
     EXPECT_EQ(c->number(c->inputIndex("include_fuel")), 1);

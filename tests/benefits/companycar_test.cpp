@@ -8,7 +8,7 @@ namespace {
 
 constexpr double Er = PaidByEmployer, Ee = PaidByEmployee;
 
-TEST(CompanyCarCalc, RatesReductionsAndMonths) {
+TEST(companyCarCalc, RatesReductionsAndMonths) {
     struct Case {
         const char* name;
         CompanyCarInput input;

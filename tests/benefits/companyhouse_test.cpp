@@ -8,7 +8,7 @@ using namespace nettar;
 
 namespace {
 
-TEST(CompanyHouseCalc, RateAndAmount) {
+TEST(companyHouseCalc, RateAndAmount) {
     struct Case {
         const char* name;
         CompanyHouseInput input;  // salary, furnishing, power, rooms, rent, months
@@ -40,7 +40,7 @@ TEST(CompanyHouseCalc, RateAndAmount) {
     }
 }
 
-TEST(CompanyHouseCalc, StartStateGivesAPlainZero) {
+TEST(companyHouseCalc, StartStateGivesAPlainZero) {
     const CompanyHouseResult r = companyHouseCalc(CompanyHouseInput{});
     EXPECT_EQ(r.rate, 0.15);
     EXPECT_EQ(r.taxableAmount, 0.0);

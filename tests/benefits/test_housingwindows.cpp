@@ -188,7 +188,7 @@ void HousingWindowsTest::choicePairs() {
 
     type(w->numberField(car ? "car_value" : "salary"), "300000");
     type(w->numberField("months"), "12");
-    QVERIFY(w->Calculate());
+    QVERIFY(w->calculate());
     const char* result = car ? "taxable_amount" : "taxable_benefit";
     const QString before = shown(*w, result);
     enter(*w, clicks);
@@ -318,7 +318,7 @@ void HousingWindowsTest::inputsSurviveReopeningAndInitialiseAllClearsThem() {
     QCOMPARE(shown(*w, amount), result);  // calculated on opening
     w.reset();
 
-    ws_->context.state.InitialiseAll();
+    ws_->context.state.initialiseAll();
     w = ws_->open(factory(window));
     QCOMPARE(w->numberField(first)->text(), QStringLiteral("0"));
     QCOMPARE(w->numberField("months")->text(), QStringLiteral("0"));
@@ -416,7 +416,7 @@ void HousingWindowsTest::printPanelLeavesTheFieldsInSight_data() {
 void HousingWindowsTest::printPanelLeavesTheFieldsInSight() {
     QFETCH(int, window);
     auto w = ws_->open(window == 0 ? createCompanyCarWindow : createCompanyHouseWindow);
-    w->Print();
+    w->print();
     const QRect panel = w->printPanel()->geometry();
     QVERIFY(w->printPanel()->isVisible());
     QVERIFY(w->rect().contains(panel));

@@ -172,7 +172,7 @@ void VehicleWindowsTest::modesEnableTheirFieldsAndShowTheirPanel() {
     typeAndEnter(*w, {"vehicle_value=150000", "close_km=45000", "open_km=20000"});
 
     w->findChild<QRadioButton*>("Option4")->click();
-    QCOMPARE(ws_->context.state.CarRecords[1].RecordsKept, std::int16_t(1));
+    QCOMPARE(ws_->context.state.CarRecords[1].recordsKept, std::int16_t(1));
     state(true);
     // A switch calculates nothing and shows no figure of the other mode.
     QCOMPARE(shown(w, "sidbEdit2(6)"), QStringLiteral("0"));
@@ -187,7 +187,7 @@ void VehicleWindowsTest::modesEnableTheirFieldsAndShowTheirPanel() {
 
     w->findChild<QRadioButton*>("Option3")->click();
     state(false);
-    QCOMPARE(ws_->context.state.CarRecords[1].RecordsKept, std::int16_t(0));
+    QCOMPARE(ws_->context.state.CarRecords[1].recordsKept, std::int16_t(0));
     // the actual-cost claim does not stand under the deemed captions
     QCOMPARE(shown(w, "sidbEdit1(4)"), QStringLiteral("0"));
     for (const char* rate : {"sidbEdit1(0)", "sidbEdit1(1)", "sidbEdit1(2)", "sidbEdit1(3)"})
@@ -285,7 +285,7 @@ void VehicleWindowsTest::inputsOutliveTheWindowUntilInitialiseAll() {
     type(w->dateField("end_date"), "31/08/2008");  // no Enter: the closing calculates
     QTest::keyClick(w->dateField("end_date"), Qt::Key_Tab);
     main_->subWindow("frmCarAll1")->close();
-    QCOMPARE(ws_->context.state.CarRecords[1].PeriodDays, 184.0);
+    QCOMPARE(ws_->context.state.CarRecords[1].periodDays, 184.0);
 
     w = travelAllowance();
     QCOMPARE(w->textField("description")->text(), QStringLiteral("Golf"));
@@ -389,10 +389,10 @@ void VehicleWindowsTest::comparisonExamples() {
 void VehicleWindowsTest::comparisonCalculatesOnEveryActivation() {
     ws_->context.state.ComparisonRecord = {200000, 150000};
     auto& slot = ws_->context.state.CarRecords[3];
-    slot.VehicleValue = 150000;
-    slot.AllowanceReceived = 60000;
-    slot.CloseKmReading = 45000;
-    slot.OpenKmReading = 20000;
+    slot.vehicleValue = 150000;
+    slot.allowanceReceived = 60000;
+    slot.closeKmReading = 45000;
+    slot.openKmReading = 20000;
     CalculatorWindow* c = comparison();
     QTRY_COMPARE(shown(c, "silgEdit19"), QStringLiteral("45 140"));
 
@@ -410,7 +410,7 @@ void VehicleWindowsTest::comparisonCalculatesOnEveryActivation() {
     // The records option shows the stored flag again too, not the one it last showed.
     QVERIFY(c->findChild<QRadioButton*>("Option3")->isChecked());
     travelAllowance();
-    slot.RecordsKept = 1;
+    slot.recordsKept = 1;
     comparison();
     QTRY_VERIFY(c->findChild<QRadioButton*>("Option4")->isChecked());
     QVERIFY(!c->findChild<QRadioButton*>("Option3")->isChecked());

@@ -39,12 +39,12 @@ TEST(TravelAllowanceModel, PeriodAndBothModes) {
          7057.53 * 198.9 / 100},
         {"no records, fuel not included", [](auto& in) { in.includeFuel = 0; }, 365, 7000, 18000, 202.9, 230.9, 0,
          0, 7000 * 230.9 / 100},
-        {"no records, capped by the allowance", [](auto& in) { in.AllowanceReceived = 15000; }, 365, 7000, 18000,
+        {"no records, capped by the allowance", [](auto& in) { in.allowanceReceived = 15000; }, 365, 7000, 18000,
          202.9, 299.5, 0, 0, 15000},
         {"records kept, business km entered",
          [](auto& in) {
              in = recordsKept(in);
-             in.BusinessKm = 15000;
+             in.businessKm = 15000;
          },
          365, 15000, 10000, 0, 0, 38000, 15200, 22800},
         {"records kept, no value and no readings: the whole cost",
@@ -55,7 +55,7 @@ TEST(TravelAllowanceModel, PeriodAndBothModes) {
         {"records kept, no readings, capped by the allowance",
          [](auto& in) {
              in = recordsKept(TravelAllowanceInput{});
-             in.AllowanceReceived = 20000;
+             in.allowanceReceived = 20000;
          },
          365, 0, 0, 0, 0, 38000, 0, 20000},
     };
@@ -66,14 +66,14 @@ TEST(TravelAllowanceModel, PeriodAndBothModes) {
         c.set(m.input);
         ASSERT_FALSE(m.calculate());
         const TravelResults& r = m.result;
-        EXPECT_EQ(m.input.PeriodDays, c.period);
-        EXPECT_DOUBLE_EQ(r.BusinessDistance, c.business);
-        EXPECT_DOUBLE_EQ(r.PrivateDistance, c.privateKm);
-        EXPECT_DOUBLE_EQ(r.FixedCentsPerKm, c.fixedCents);
-        EXPECT_DOUBLE_EQ(r.TotalCentsPerKm, c.totalCents);
-        EXPECT_DOUBLE_EQ(r.TotalCosts, c.totalCosts);
-        EXPECT_DOUBLE_EQ(r.PrivateUse, c.privateUse);
-        EXPECT_DOUBLE_EQ(r.DeductionClaim, c.deduction);
+        EXPECT_EQ(m.input.periodDays, c.period);
+        EXPECT_DOUBLE_EQ(r.businessDistance, c.business);
+        EXPECT_DOUBLE_EQ(r.privateDistance, c.privateKm);
+        EXPECT_DOUBLE_EQ(r.fixedCentsPerKm, c.fixedCents);
+        EXPECT_DOUBLE_EQ(r.totalCentsPerKm, c.totalCents);
+        EXPECT_DOUBLE_EQ(r.totalCosts, c.totalCosts);
+        EXPECT_DOUBLE_EQ(r.privateUse, c.privateUse);
+        EXPECT_DOUBLE_EQ(r.deductionClaim, c.deduction);
     }
 }
 
@@ -83,19 +83,19 @@ TEST(TravelAllowanceModel, PeriodAndBothModes) {
 TEST(TravelAllowanceModel, NoValueNoDeemedClaim) {
     TravelAllowanceModel m;
     m.input = recordsKept(exampleCar());
-    m.input.BusinessKm = 15000;
+    m.input.businessKm = 15000;
     ASSERT_FALSE(m.calculate());
-    m.input.RecordsKept = 0;
+    m.input.recordsKept = 0;
     ASSERT_FALSE(m.calculate());
-    EXPECT_EQ(m.result.DeductionClaim, 44925);  // 15 000 business km at 299.5 c/km
-    m.input.VehicleValue = 0;
+    EXPECT_EQ(m.result.deductionClaim, 44925);  // 15 000 business km at 299.5 c/km
+    m.input.vehicleValue = 0;
     ASSERT_FALSE(m.calculate());
     const TravelResults& r = m.result;
-    for (double figure : {r.TotalDistance, r.BusinessDistance, r.PrivateDistance, r.FixedCost, r.FixedCentsPerKm,
-                          r.FuelCentsPerKm, r.MaintenanceCentsPerKm, r.TotalCentsPerKm, r.DeductionClaim})
+    for (double figure : {r.totalDistance, r.businessDistance, r.privateDistance, r.fixedCost, r.fixedCentsPerKm,
+                          r.fuelCentsPerKm, r.maintenanceCentsPerKm, r.totalCentsPerKm, r.deductionClaim})
         EXPECT_EQ(figure, 0);
-    EXPECT_EQ(r.TotalCosts, 38000) << "the records-kept figures stay";
-    EXPECT_EQ(m.input.PeriodDays, 365);
+    EXPECT_EQ(r.totalCosts, 38000) << "the records-kept figures stay";
+    EXPECT_EQ(m.input.periodDays, 365);
 }
 
 // A refused calculation names the field at fault and changes nothing.
@@ -111,8 +111,8 @@ TEST(TravelAllowanceModel, Refusals) {
     const Case cases[] = {
         {"wear and tear beside lease payments",
          [](auto& in) {
-             in.WearAndTear = 5000;
-             in.LeasePayments = 3000;
+             in.wearAndTear = 5000;
+             in.leasePayments = 3000;
          },
          "Single Payment", "Only one amount for either Wear & Tear or Lease payments will be accepted",
          "wear_and_tear"},
@@ -139,8 +139,8 @@ TEST(TravelAllowanceModel, Refusals) {
         EXPECT_EQ(refused->text, c.text);
         EXPECT_EQ(refused->key, c.key);
         EXPECT_TRUE(refused->stopIcon);
-        EXPECT_EQ(m.result.DeductionClaim, 20965);
-        EXPECT_EQ(m.input.PeriodDays, 365);
+        EXPECT_EQ(m.result.deductionClaim, 20965);
+        EXPECT_EQ(m.input.periodDays, 365);
     }
 }
 
@@ -158,12 +158,12 @@ TEST(TravelAllowancePrint, RecordOfEachMode) {
     };
     TravelAllowanceInput deemed = exampleCar();
     deemed.description = "Golf <GTI>";
-    deemed.AllowanceReceived = 60000;
+    deemed.allowanceReceived = 60000;
     deemed.includeMaintenance = 0;
     deemed.endDate = date("31/08/2008");
-    deemed.FuelOil = 999;  // typed in Yes mode, not part of a No-mode print
+    deemed.fuelOil = 999;  // typed in Yes mode, not part of a No-mode print
     TravelAllowanceInput kept = recordsKept(exampleCar());
-    kept.BusinessKm = 15000;
+    kept.businessKm = 15000;
     const Case cases[] = {
         {"no records", deemed, "\\caepnrk.rpt",
          {{"TPName", std::string("J. Smith")}, {"CARNO", std::int16_t{1}}, {"mta01", std::string("Golf <GTI>")},
@@ -230,10 +230,10 @@ TEST(TravelAllowanceState, InputsLiveInTheSharedState) {
         EXPECT_EQ(c->result(c->resultIndex("period_days")), 184);
     }
     EXPECT_EQ(state.CarDescription, "Golf");
-    EXPECT_EQ(state.CarRecords[AllowanceCarSlot].VehicleValue, 150000);
-    EXPECT_EQ(state.CarRecords[AllowanceCarSlot].PeriodDays, 184);
+    EXPECT_EQ(state.CarRecords[AllowanceCarSlot].vehicleValue, 150000);
+    EXPECT_EQ(state.CarRecords[AllowanceCarSlot].periodDays, 184);
     EXPECT_EQ(state.IncludeFuel, 0);
-    EXPECT_EQ(state.CarRecords[ComparisonCarSlot].VehicleValue, 0) << "slot 3 is the comparison's";
+    EXPECT_EQ(state.CarRecords[ComparisonCarSlot].vehicleValue, 0) << "slot 3 is the comparison's";
 
     const auto reopened = makeSharedCalculation<TravelAllowanceModel>(travelAllowanceCells(state));
     EXPECT_EQ(reopened->text(reopened->inputIndex("description")), "Golf");
@@ -243,7 +243,7 @@ TEST(TravelAllowanceState, InputsLiveInTheSharedState) {
     ASSERT_FALSE(reopened->calculate());
     EXPECT_EQ(reopened->result(reopened->resultIndex("period_days")), 365);
 
-    state.InitialiseAll();
+    state.initialiseAll();
     EXPECT_EQ(reopened->text(reopened->inputIndex("description")), "");
     EXPECT_EQ(reopened->number(reopened->inputIndex("close_km")), 0);
     EXPECT_EQ(reopened->number(reopened->inputIndex("include_fuel")), 1);

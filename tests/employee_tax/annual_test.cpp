@@ -14,7 +14,7 @@ int date(const char* text) { return *parseDate(text); }
 
 }  // namespace
 
-TEST(AnnualCalc, WorkedExamples) {
+TEST(annualCalc, WorkedExamples) {
     struct Case {
         const char* name;
         AnnualInput in;
@@ -55,7 +55,7 @@ TEST(AnnualCalc, WorkedExamples) {
          "7200.00", "9720.00"},
     };
     for (const Case& c : cases) {
-        const AnnualResult r = AnnualCalc(c.in);
+        const AnnualResult r = annualCalc(c.in);
         EXPECT_EQ(cents(r.site), c.site) << c.name;
         EXPECT_EQ(cents(r.paye), c.paye) << c.name;
         EXPECT_EQ(cents(r.total), c.total) << c.name;

@@ -24,7 +24,7 @@ MonthlyModel model(double remuneration, const char* start = "01/03/2008", const 
 
 }  // namespace
 
-TEST(MonthlyCalc, WorkedExamples) {
+TEST(monthlyCalc, WorkedExamples) {
     struct Case {
         const char* name;
         MonthlyModel m;
@@ -46,7 +46,7 @@ TEST(MonthlyCalc, WorkedExamples) {
          "330.00"},
     };
     for (const Case& c : cases) {
-        const MonthlyResult r = MonthlyCalc(c.m.input);
+        const MonthlyResult r = monthlyCalc(c.m.input);
         EXPECT_EQ(r.monthDays, c.monthDays) << c.name;
         EXPECT_EQ(r.periodDays, c.periodDays) << c.name;
         EXPECT_DOUBLE_EQ(r.taxWithBonus, c.with) << c.name;

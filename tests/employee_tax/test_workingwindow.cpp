@@ -39,7 +39,7 @@ void WorkingWindowTest::theStepsFollowEachCalculation() {
 
     type(w->numberField("age"), "40");
     type(w->numberField("remuneration"), "20000");
-    QVERIFY(w->Calculate());
+    QVERIFY(w->calculate());
     command->click();
     QVERIFY(panel->isVisible());
     QVERIFY2(panel->x() > command->x(), "beside the fields and commands");
@@ -51,7 +51,7 @@ void WorkingWindowTest::theStepsFollowEachCalculation() {
     QVERIFY(text.contains(u"Tax by the scale on R 240 000.00: R 40 210.00 + 30 % of the income above R 195 000.00"));
 
     type(w->numberField("remuneration"), "30000");
-    QVERIFY(w->Calculate());
+    QVERIFY(w->calculate());
     text = panel->toPlainText();
     QVERIFY2(text.contains(u"Tax deduction: 7 160.83"), qPrintable(text));
     QVERIFY(!text.contains(u"3 785.83"));
@@ -60,7 +60,7 @@ void WorkingWindowTest::theStepsFollowEachCalculation() {
     // of showing the steps of figures that belong to other inputs.
     Calculation& model = w->calculation();
     model.setNumber(model.inputIndex("end_date"), model.number(model.inputIndex("start_date")) + 40);
-    QVERIFY(!w->Calculate());
+    QVERIFY(!w->calculate());
     QCOMPARE(ws.messages.shown.size(), 1);
     text = panel->toPlainText();
     QVERIFY2(!text.contains(u"7 160.83") && !text.contains(u"Tax by the scale"), qPrintable(text));

@@ -50,7 +50,7 @@ void expectExamples(const Example<Input> (&cases)[N], Calc calc) {
 
 }  // namespace
 
-TEST(WeeklyCalc, WorkedExamples) {
+TEST(weeklyCalc, WorkedExamples) {
     WeeklyInput senior = week(2000, 0, 5, 5);
     senior.age = 65;
     senior.medicalAid = 500;
@@ -65,7 +65,7 @@ TEST(WeeklyCalc, WorkedExamples) {
         {"65: medical deducted, both rebates", senior, "78000.00", "13.85"},
         {"travel allowance at 0.6", travel, "119615.60", "254.82"},
     };
-    expectExamples(cases, [](const WeeklyInput& in) { return WeeklyCalc(in); });
+    expectExamples(cases, [](const WeeklyInput& in) { return weeklyCalc(in); });
 }
 
 TEST(WeeklyModel, DaysChecksRefuseAndCalculateNothing) {
@@ -93,7 +93,7 @@ TEST(WeeklyModel, DaysChecksRefuseAndCalculateNothing) {
     }
 }
 
-TEST(DailyCalc, WorkedExamples) {
+TEST(dailyCalc, WorkedExamples) {
     const Example<DailyInput> cases[] = {
         {"one day's pay", day(400, 0), "104400.00", "40.28"},
         {"with a bonus of 1 000", day(400, 1000), "104400.00", "220.28"},
@@ -101,7 +101,7 @@ TEST(DailyCalc, WorkedExamples) {
         {"under the rebate, no bonus", day(100, 0), "26100.00", "0.00"},
         {"all inputs 0", day(0, 0), "0.00", "0.00"},
     };
-    expectExamples(cases, [](const DailyInput& in) { return DailyCalc(in); });
+    expectExamples(cases, [](const DailyInput& in) { return dailyCalc(in); });
 }
 
 TEST(PeriodUifLimits, WeekAndDayFromTheMonthlyLimit) {

@@ -41,8 +41,8 @@ TEST(Module1Cells, InitialiseAllResetsEveryGroup) {
     EXPECT_EQ(m.CompanyHouseRecord.furnishing, 0);
     EXPECT_EQ(m.CompanyHouseRecord.powerPaidBy, 0);
 
-    m.CarRecords[1].CloseKmReading = 45000;
-    m.CarRecords[3].VehicleValue = 150000;
+    m.CarRecords[1].closeKmReading = 45000;
+    m.CarRecords[3].vehicleValue = 150000;
     m.CarDescription = "Golf";
     m.IncludeFuel = 0;
     m.IncludeMaintenance = 0;
@@ -50,10 +50,10 @@ TEST(Module1Cells, InitialiseAllResetsEveryGroup) {
     m.CompanyHouseRecord = {100000, 2, 2, 4, 12000, 12};
     m.ComparisonRecord = {300000, 150000};
 
-    m.InitialiseAll();
+    m.initialiseAll();
 
-    EXPECT_EQ(m.CarRecords[1].CloseKmReading, 0);
-    EXPECT_EQ(m.CarRecords[3].VehicleValue, 0);
+    EXPECT_EQ(m.CarRecords[1].closeKmReading, 0);
+    EXPECT_EQ(m.CarRecords[3].vehicleValue, 0);
     EXPECT_TRUE(m.CarDescription.empty());
     EXPECT_EQ(m.IncludeFuel, 1);
     EXPECT_EQ(m.IncludeMaintenance, 1);

@@ -14,34 +14,34 @@ namespace {
 // The car the examples start from: R150 000, 25 000 km from readings of
 // 20 000 and 45 000, a full year.
 TravelCar exampleCar() {
-    return {.VehicleValue = 150000, .CloseKmReading = 45000, .OpenKmReading = 20000, .PeriodDays = 365};
+    return {.vehicleValue = 150000, .closeKmReading = 45000, .openKmReading = 20000, .periodDays = 365};
 }
 
 TravelCar withPeriod(TravelCar car, double days) {
-    car.PeriodDays = days;
+    car.periodDays = days;
     return car;
 }
 
 TravelCar withAllowance(TravelCar car, double allowance) {
-    car.AllowanceReceived = allowance;
+    car.allowanceReceived = allowance;
     return car;
 }
 
 TravelCar withReadings(TravelCar car, double close, double open, double businessKm = 0) {
-    car.CloseKmReading = close;
-    car.OpenKmReading = open;
-    car.BusinessKm = businessKm;
+    car.closeKmReading = close;
+    car.openKmReading = open;
+    car.businessKm = businessKm;
     return car;
 }
 
 // R38 000 of actual costs over the six items.
 TravelCar withCosts(TravelCar car) {
-    car.FuelOil = 15000;
-    car.RepairsMaintenance = 4000;
-    car.InsuranceLicence = 6000;
-    car.OtherExpenses = 1000;
-    car.WearAndTear = 12000;
-    car.LeasePayments = 0;
+    car.fuelOil = 15000;
+    car.repairsMaintenance = 4000;
+    car.insuranceLicence = 6000;
+    car.otherExpenses = 1000;
+    car.wearAndTear = 12000;
+    car.leasePayments = 0;
     return car;
 }
 
@@ -88,12 +88,12 @@ TEST(TravelDistance, SplitIntoBusinessAndPrivate) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const TravelCar car{.CloseKmReading = c.close, .OpenKmReading = c.open,
-                            .BusinessKm = c.entered, .PeriodDays = c.days};
+        const TravelCar car{.closeKmReading = c.close, .openKmReading = c.open,
+                            .businessKm = c.entered, .periodDays = c.days};
         const TravelDistances d = splitTravelDistance(car);
-        EXPECT_DOUBLE_EQ(d.TotalDistance, c.total);
-        EXPECT_DOUBLE_EQ(d.BusinessDistance, c.business);
-        EXPECT_DOUBLE_EQ(d.PrivateDistance, c.privateKm);
+        EXPECT_DOUBLE_EQ(d.totalDistance, c.total);
+        EXPECT_DOUBLE_EQ(d.businessDistance, c.business);
+        EXPECT_DOUBLE_EQ(d.privateDistance, c.privateKm);
     }
 }
 
@@ -171,30 +171,30 @@ TEST(TravelDeemed, RatesAndDeduction) {
          50749, 5074900, 68.6, 28.0, 5074996.6, 1, 50749.966},
         // 14 672 / 5 502 x 219 / 365 is 1.6 exactly in decimals; multiplying by
         // 219 before dividing by 365 keeps it there, x (219 / 365) gives 1.599.
-        {"part year: fixed cost x days, then / 365", TravelCar{.VehicleValue = 40000,
-         .CloseKmReading = 5502, .BusinessKm = 1000, .PeriodDays = 219}, Slot1, 14672, 160.0,
+        {"part year: fixed cost x days, then / 365", TravelCar{.vehicleValue = 40000,
+         .closeKmReading = 5502, .businessKm = 1000, .periodDays = 219}, Slot1, 14672, 160.0,
          58.6, 21.7, 240.3, 1000, 2403},
-        {"value 0 takes the first band", TravelCar{.CloseKmReading = 25000, .PeriodDays = 365},
+        {"value 0 takes the first band", TravelCar{.closeKmReading = 25000, .periodDays = 365},
          Slot1, 14672, 58.6, 58.6, 21.7, 138.9, 7000, 9723},
         // 0.411 x 100 x 100 falls just short of 4110 in binary, so the rounded
         // down maintenance rate is 41.09; the one-decimal total absorbs it.
-        {"fifth band", TravelCar{.VehicleValue = 180000, .CloseKmReading = 25000,
-         .PeriodDays = 365}, Slot1, 63424, 253.6, 68.8, 41.09, 363.5, 7000, 25445},
-        {"value above the table", TravelCar{.VehicleValue = 500000, .CloseKmReading = 25000,
-         .PeriodDays = 365}, Slot1, 116012, 464.0, 110.3, 75.2, 649.5, 7000, 45465},
+        {"fifth band", TravelCar{.vehicleValue = 180000, .closeKmReading = 25000,
+         .periodDays = 365}, Slot1, 63424, 253.6, 68.8, 41.09, 363.5, 7000, 25445},
+        {"value above the table", TravelCar{.vehicleValue = 500000, .closeKmReading = 25000,
+         .periodDays = 365}, Slot1, 116012, 464.0, 110.3, 75.2, 649.5, 7000, 45465},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const TravelResults r = travelDeemedCalc(c.car, c.options, earlierResults()).results;
-        EXPECT_EQ(r.FixedCost, c.fixedCost);
-        EXPECT_DOUBLE_EQ(r.FixedCentsPerKm, c.fixedCents);
-        EXPECT_DOUBLE_EQ(r.FuelCentsPerKm, c.fuelCents);
-        EXPECT_DOUBLE_EQ(r.MaintenanceCentsPerKm, c.maintenanceCents);
-        EXPECT_DOUBLE_EQ(r.TotalCentsPerKm, c.totalCents);
-        EXPECT_DOUBLE_EQ(r.BusinessDistance, c.business);
-        EXPECT_DOUBLE_EQ(r.DeductionClaim, c.deduction);
-        EXPECT_EQ(r.TotalCosts, Untouched);
-        EXPECT_EQ(r.PrivateUse, Untouched);
+        EXPECT_EQ(r.fixedCost, c.fixedCost);
+        EXPECT_DOUBLE_EQ(r.fixedCentsPerKm, c.fixedCents);
+        EXPECT_DOUBLE_EQ(r.fuelCentsPerKm, c.fuelCents);
+        EXPECT_DOUBLE_EQ(r.maintenanceCentsPerKm, c.maintenanceCents);
+        EXPECT_DOUBLE_EQ(r.totalCentsPerKm, c.totalCents);
+        EXPECT_DOUBLE_EQ(r.businessDistance, c.business);
+        EXPECT_DOUBLE_EQ(r.deductionClaim, c.deduction);
+        EXPECT_EQ(r.totalCosts, Untouched);
+        EXPECT_EQ(r.privateUse, Untouched);
     }
 }
 
@@ -232,28 +232,28 @@ TEST(TravelActual, CostsPrivateUseAndDeduction) {
         {"no readings, value 0: the whole cost", withCosts({}), Slot3, 0, 38000,
          Untouched, Untouched},
         {"no readings, value 0, allowance caps",
-         withAllowance(withCosts({.PeriodDays = 365}), 30000), Slot1, 0, 30000, Untouched,
+         withAllowance(withCosts({.periodDays = 365}), 30000), Slot1, 0, 30000, Untouched,
          Untouched},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const TravelResults r = travelActualCalc(c.car, c.options, earlierResults()).results;
-        EXPECT_EQ(r.TotalCosts, 38000);
-        EXPECT_DOUBLE_EQ(r.PrivateUse, c.privateUse);
-        EXPECT_DOUBLE_EQ(r.DeductionClaim, c.deduction);
-        EXPECT_DOUBLE_EQ(r.FuelCentsPerKm, c.fuelCents);
-        EXPECT_DOUBLE_EQ(r.MaintenanceCentsPerKm, c.maintenanceCents);
-        EXPECT_EQ(r.FixedCost, Untouched);
-        EXPECT_EQ(r.FixedCentsPerKm, Untouched);
-        EXPECT_EQ(r.TotalCentsPerKm, Untouched);
+        EXPECT_EQ(r.totalCosts, 38000);
+        EXPECT_DOUBLE_EQ(r.privateUse, c.privateUse);
+        EXPECT_DOUBLE_EQ(r.deductionClaim, c.deduction);
+        EXPECT_DOUBLE_EQ(r.fuelCentsPerKm, c.fuelCents);
+        EXPECT_DOUBLE_EQ(r.maintenanceCentsPerKm, c.maintenanceCents);
+        EXPECT_EQ(r.fixedCost, Untouched);
+        EXPECT_EQ(r.fixedCentsPerKm, Untouched);
+        EXPECT_EQ(r.totalCentsPerKm, Untouched);
     }
 }
 
 TEST(TravelActual, NoAllowanceCapsOnlyWhereThereAreReadings) {
-    TravelCar car{.FuelOil = 9999999, .RepairsMaintenance = 9999999, .PeriodDays = 365};
+    TravelCar car{.fuelOil = 9999999, .repairsMaintenance = 9999999, .periodDays = 365};
     const TravelCar logbook = withReadings(car, 25000, 0, 25000);
-    EXPECT_DOUBLE_EQ(travelActualCalc(logbook, Slot1, {}).results.DeductionClaim, NoAllowanceCap);
-    EXPECT_DOUBLE_EQ(travelActualCalc(car, Slot1, {}).results.DeductionClaim, 19999998);
+    EXPECT_DOUBLE_EQ(travelActualCalc(logbook, Slot1, {}).results.deductionClaim, NoAllowanceCap);
+    EXPECT_DOUBLE_EQ(travelActualCalc(car, Slot1, {}).results.deductionClaim, 19999998);
 }
 
 TEST(TravelCap, AllowanceOrNoCap) {
@@ -277,18 +277,18 @@ TEST(TravelCap, AllowanceOrNoCap) {
 
 TEST(TravelWorkingCar, CopyOfTheSlotWithTheComparisonYear) {
     TravelCar slot = withAllowance(exampleCar(), 60000);
-    slot.PeriodDays = 184;
-    slot.RecordsKept = 1;
+    slot.periodDays = 184;
+    slot.recordsKept = 1;
 
     const TravelCar first = travelDeemedCalc(slot, Slot1, {}).workingCar;
-    EXPECT_EQ(first.AllowanceReceived, 60000);
-    EXPECT_EQ(first.PeriodDays, 184);
-    EXPECT_EQ(first.RecordsKept, 0);
+    EXPECT_EQ(first.allowanceReceived, 60000);
+    EXPECT_EQ(first.periodDays, 184);
+    EXPECT_EQ(first.recordsKept, 0);
 
     const TravelCar third = travelActualCalc(slot, Slot3, {}).workingCar;
-    EXPECT_EQ(third.AllowanceReceived, 60000);
-    EXPECT_EQ(third.PeriodDays, 365);
-    EXPECT_EQ(third.RecordsKept, 0);
+    EXPECT_EQ(third.allowanceReceived, 60000);
+    EXPECT_EQ(third.periodDays, 365);
+    EXPECT_EQ(third.recordsKept, 0);
 }
 
 // The comparison window adds the allowance less the claim to the income and
@@ -302,7 +302,7 @@ TEST(TravelCarComparison, TaxWithTheAllowance) {
     };
     TravelCar deemed = withAllowance(exampleCar(), 60000);
     TravelCar kept = withCosts(withReadings(deemed, 45000, 20000, 15000));
-    kept.VehicleValue = 0;  // the window clears it when records are kept
+    kept.vehicleValue = 0;  // the window clears it when records are kept
     const Case cases[] = {
         {"no records", deemed, false, 20965, 45140.5},
         {"records kept", kept, true, 22800, 44590},
@@ -311,19 +311,19 @@ TEST(TravelCarComparison, TaxWithTheAllowance) {
         SCOPED_TRACE(c.name);
         const TravelOutcome out = c.recordsKept ? travelActualCalc(c.car, Slot3, {})
                                                 : travelDeemedCalc(c.car, Slot3, {});
-        EXPECT_DOUBLE_EQ(out.results.DeductionClaim, c.deduction);
-        const double taxable = 200000 + out.workingCar.AllowanceReceived - out.results.DeductionClaim;
+        EXPECT_DOUBLE_EQ(out.results.deductionClaim, c.deduction);
+        const double taxable = 200000 + out.workingCar.allowanceReceived - out.results.deductionClaim;
         EXPECT_DOUBLE_EQ(netTax(taxable), c.netTax);
     }
 }
 
 TEST(CarSlots, ThreeSlotsThatResetToZero) {
     CarSlots slots;
-    slots[1].VehicleValue = 150000;
-    slots[2].PeriodDays = 100;
-    slots[3].RecordsKept = 1;
-    EXPECT_EQ(slots[1].VehicleValue, 150000);
-    EXPECT_EQ(slots[3].VehicleValue, 0);
+    slots[1].vehicleValue = 150000;
+    slots[2].periodDays = 100;
+    slots[3].recordsKept = 1;
+    EXPECT_EQ(slots[1].vehicleValue, 150000);
+    EXPECT_EQ(slots[3].vehicleValue, 0);
     EXPECT_THROW(slots[0], std::out_of_range);
     EXPECT_THROW(slots[4], std::out_of_range);
 
@@ -331,9 +331,9 @@ TEST(CarSlots, ThreeSlotsThatResetToZero) {
     const CarSlots& read = slots;
     for (int slot = 1; slot <= CarSlots::Count; ++slot) {
         SCOPED_TRACE(slot);
-        EXPECT_EQ(read[slot].VehicleValue, 0);
-        EXPECT_EQ(read[slot].PeriodDays, 0);
-        EXPECT_EQ(read[slot].RecordsKept, 0);
+        EXPECT_EQ(read[slot].vehicleValue, 0);
+        EXPECT_EQ(read[slot].periodDays, 0);
+        EXPECT_EQ(read[slot].recordsKept, 0);
     }
 }
 
@@ -364,7 +364,7 @@ TEST(TravelWorking, EachFigureEndsWithItsValueOnEveryRule) {
         {"closing below opening", withReadings(car, 20000, 45000)},
         {"no readings", withReadings(car, 0, 0)},
         {"no readings, a small allowance", withAllowance(withReadings(car, 0, 0), 100)},
-        {"no readings, no value", withReadings(withCosts({.PeriodDays = 365}), 0, 0)},
+        {"no readings, no value", withReadings(withCosts({.periodDays = 365}), 0, 0)},
     };
     const TravelOptions options[] = {Slot1, Slot3, {AllowanceCarSlot, false, false}};
     using Routine = TravelOutcome (*)(const TravelCar&, const TravelOptions&, TravelResults, const TravelSteps&);
@@ -390,7 +390,7 @@ TEST(TravelWorking, EachFigureEndsWithItsValueOnEveryRule) {
                 routine(c.car, o, earlierResults(), TravelSteps(Steps(&gathered), "claim"));
                 ASSERT_EQ(gathered.sections().size(), 1u);
                 EXPECT_EQ(gathered.sections()[0].key, "claim");
-                EXPECT_TRUE(sameBits(gathered.of("claim").back().value, r.DeductionClaim));
+                EXPECT_TRUE(sameBits(gathered.of("claim").back().value, r.deductionClaim));
             }
 }
 

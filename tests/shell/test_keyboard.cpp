@@ -78,7 +78,7 @@ const QList<WindowState>& windowStates() {
         {"as opened", [](CalculatorWindow&) { return true; }},
         {"print panel",
          [](CalculatorWindow& w) {
-             w.Print();
+             w.print();
              return w.printPanel()->isVisible();
          }},
         {"setup panel",

@@ -222,7 +222,7 @@ void MainWindowTest::startUpShowsAboutAndPrompt() {
     s.start();
 
     QVERIFY(s.window->isVisible());
-    QCOMPARE(s.context->state.CompanyCarRecord.carValue, 0.0);  // InitialiseAll ran
+    QCOMPARE(s.context->state.CompanyCarRecord.carValue, 0.0);  // initialiseAll ran
     QCOMPARE(s.context->printDbPath(), s.context->filePath("Crysprin.db"));
     QVERIFY(!QApplication::overrideCursor());
     QCOMPARE(s.window->aboutWindow() != nullptr, about);
@@ -235,7 +235,7 @@ void MainWindowTest::startUpShowsAboutAndPrompt() {
         QCOMPARE(sub->y(), (room.height() - sub->height()) / 4);
     };
     if (about) {
-        frmAbout* w = s.window->aboutWindow();
+        AboutWindow* w = s.window->aboutWindow();
         placedAtStart(w);
         QVERIFY(!s.subOf(w)->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
         QVERIFY(!s.subOf(w)->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
@@ -259,7 +259,7 @@ void MainWindowTest::aboutPreferenceOutlivesTheRun() {
     {
         Session first(QTime(9, 1), folder.path());
         first.start();
-        frmAbout* about = first.window->aboutWindow();
+        AboutWindow* about = first.window->aboutWindow();
         QVERIFY(about);
         about->findChild<QCheckBox*>("Check1")->click();
         about->findChild<QPushButton*>("Command1")->click();
@@ -273,7 +273,7 @@ void MainWindowTest::aboutPreferenceOutlivesTheRun() {
 
         // The Help menu still opens it, near the client area's corner, box ticked.
         second.item("mnuAbout")->trigger();
-        frmAbout* about = second.window->aboutWindow();
+        AboutWindow* about = second.window->aboutWindow();
         QVERIFY(about);
         const QPoint corner(qRound(100 * second.window->logicalDpiX() / 1440.0),
                             qRound(100 * second.window->logicalDpiY() / 1440.0));
@@ -443,7 +443,7 @@ void MainWindowTest::workingPanelStaysInsideTheMainWindow() {
     s.window->resize(1024, 740);  // the start-up size on a screen of 1280 × 1024 or more
     auto* form = qobject_cast<CalculatorWindow*>(s.window->openWindow(formName));
     if (!form) QSKIP("not a calculator window");
-    form->Calculate();
+    form->calculate();
     QMdiSubWindow* sub = s.subOf(form);
     QWidget* visible = s.area()->viewport();
     WorkingPanel* panel = form->workingPanel();
@@ -667,7 +667,7 @@ void MainWindowTest::printerSetupPrintToFileIsUsedByDirectPrints() {
     s.item("mnuMonthly")->trigger();
     auto* monthly = qobject_cast<CalculatorWindow*>(s.window->findWindow(QStringLiteral("frmMonthly")));
     QVERIFY(monthly);
-    monthly->Print();
+    monthly->print();
     monthly->printPanel()->printButton()->click();
     // Nothing shows on the screen, so a message says where the report went.
     QCOMPARE(messages_.shown.size(), 1);

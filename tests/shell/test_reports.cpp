@@ -379,7 +379,7 @@ void ReportsTest::reportWindowOpensWithTheTitleAndExports() {
     const QString title =
         QStringLiteral("Monthly - To export printout click on the suitcase button or goto Help");
     QVERIFY(WritePrintRecord(ws_->context, nullptr, QStringLiteral("IRP5Mon"), monthlyRecord("Jan")));
-    QVERIFY(LaunchReport(ws_->context, nullptr, QStringLiteral("\\Monthly.rpt"), title, ReportDestination::ReportWindow));
+    QVERIFY(launchReport(ws_->context, nullptr, QStringLiteral("\\Monthly.rpt"), title, ReportDestination::ReportWindow));
     QVERIFY(ws_->messages.shown.isEmpty());
 
     const QList<ReportWindow*> windows = reportWindows();
@@ -521,7 +521,7 @@ void ReportsTest::documentIsNamedAfterTheReportAndItsEmployee() {
     const QString title =
         QStringLiteral("Monthly - To export printout click on the suitcase button or goto Help");
     QVERIFY(WritePrintRecord(ws_->context, nullptr, QStringLiteral("IRP5Mon"), monthlyRecord("Jan")));
-    QVERIFY(LaunchReport(ws_->context, nullptr, QStringLiteral("\\Monthly.rpt"), title,
+    QVERIFY(launchReport(ws_->context, nullptr, QStringLiteral("\\Monthly.rpt"), title,
                          ReportDestination::ReportWindow, {}, name));
     const QList<ReportWindow*> windows = reportWindows();
     QCOMPARE(windows.size(), 1);
@@ -549,7 +549,7 @@ void ReportsTest::reportFilesAreTheOwnersOnly() {
     QCOMPARE(exportReportPdf(report.html, exported), QString());
     const QString printed = ws_->dir.filePath(QStringLiteral("Printed.pdf"));
     ws_->context.printer.outputFile = printed;
-    QVERIFY(LaunchReport(ws_->context, nullptr, QStringLiteral("\\Monthly.rpt"), {}, ReportDestination::Printer));
+    QVERIFY(launchReport(ws_->context, nullptr, QStringLiteral("\\Monthly.rpt"), {}, ReportDestination::Printer));
     QCOMPARE(ws_->messages.shown.size(), 1);  // where the report went
     QCOMPARE(ws_->messages.last()->icon, Message::Icon::Information);
 
@@ -625,7 +625,7 @@ void ReportsTest::launchFailuresAreReported() {
     if (situation == 4 && !QPrinterInfo::defaultPrinter().isNull())
         QSKIP("this machine has a default printer; printing would use it");
 
-    QVERIFY(!LaunchReport(ws_->context, nullptr, reportFile, QStringLiteral("title"), destination));
+    QVERIFY(!launchReport(ws_->context, nullptr, reportFile, QStringLiteral("title"), destination));
     QCOMPARE(ws_->messages.shown.size(), 1);
     for (const QString& m : mentions)
         QVERIFY2(ws_->messages.last()->text.contains(m), qPrintable(m + QStringLiteral(" not in: ") + ws_->messages.last()->text));
