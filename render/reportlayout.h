@@ -87,7 +87,7 @@ public:
 
 private:
     struct Parsed;
-    std::unique_ptr<Parsed> parsed_;
+    std::unique_ptr<Parsed> parsed_;  // also what makes a template not copyable
 };
 
 // The working of a calculation for its report: the steps, and the model's
@@ -107,13 +107,11 @@ class WorkingPageTemplate {
 public:
     explicit WorkingPageTemplate(const PartialSource& partials);
     ~WorkingPageTemplate();
-    WorkingPageTemplate(const WorkingPageTemplate&) = delete;
-    WorkingPageTemplate& operator=(const WorkingPageTemplate&) = delete;
     QString append(const QString& reportHtml, const ReportWorking& working) const;
 
 private:
     struct Parsed;
-    std::unique_ptr<Parsed> parsed_;
+    std::unique_ptr<Parsed> parsed_;  // also what makes a template not copyable
 };
 
 // The title a filled report gives itself (its <title>: "Monthly", "Travel

@@ -36,11 +36,7 @@ TEST(FlatRecord, ReadsNumbersAsTheFullParserDoes) {
 }
 
 TEST(FlatRecord, LeavesAnythingButAFlatObjectToTheFullParser) {
-    struct Case {
-        const char* what;
-        const char* text;
-        bool flat;
-    };
+    struct Case { const char* what; const char* text; bool flat; };
     const Case cases[] = {
         {"scalars and blanks", " {\"a\" : 1 ,\"b\":\"x y\",\"c\":true,\"d\":false,\"e\":null}\t", true},
         {"an empty object", "{}", true},
