@@ -165,7 +165,8 @@ double carBenefit(double carValue, PackagePeriod period, Steps steps) {
 double medicalCap(std::int16_t principalMembers, std::int16_t additionalBeneficiaries, PackagePeriod period,
                   Steps steps) {
     const double month = steps(MedicalCapPrincipal * principalMembers + MedicalCapAdditional * additionalBeneficiaries, [&] {
-        return "Medical cap: R 570 × " + figure(principalMembers, 0) + " principal member(s) + R 345 × " +
+        return "Medical cap: R " + figure(MedicalCapPrincipal, 0) + " × " + figure(principalMembers, 0) +
+               " principal member(s) + R " + figure(MedicalCapAdditional, 0) + " × " +
                figure(additionalBeneficiaries, 0) + " additional beneficiaries, a month";
     });
     if (period == PackagePeriod::Month) return month;
