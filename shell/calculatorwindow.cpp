@@ -793,21 +793,21 @@ void CalculatorWindow::addShownWhileSet(const WindowLayout::ShownWhileSet& shown
     connect(this, &CalculatorWindow::calculated, this, show);
 }
 
-QWidget* CalculatorWindow::makePanel(const WindowLayout::Panel& spec) {
+QWidget* CalculatorWindow::makePanel(const WindowLayout::Panel& shape) {
     using Row = WindowLayout::Row;
     using Cell = WindowLayout::Cell;
     const auto shown = [this](const char* key) { return resultField(key); };
-    if (spec.place == WindowLayout::Panel::Place::Line) {
+    if (shape.place == WindowLayout::Panel::Place::Line) {
         // caption and figure on one line, the figure as wide as an input
         auto* line = new QWidget;
-        line->setObjectName(q(spec.objectName));
+        line->setObjectName(q(shape.objectName));
         auto* layout = new QHBoxLayout(line);
         layout->setContentsMargins(0, 0, 0, 0);
-        for (const Row& row : spec.rows) {
+        for (const Row& row : shape.rows) {
             NumberField* field = shown(row.key);
             QLabel* caption = makeLabel(q(row.caption), line, q(row.control));
             caption->setBuddy(field);
-            if (spec.widthOf) field->setFixedWidth(input(spec.widthOf)->sizeHint().width());
+            if (shape.widthOf) field->setFixedWidth(input(shape.widthOf)->sizeHint().width());
             layout->addWidget(caption);
             layout->addWidget(field);
         }
@@ -815,22 +815,22 @@ QWidget* CalculatorWindow::makePanel(const WindowLayout::Panel& spec) {
         return line;
     }
     auto* panel = new QFrame;
-    panel->setObjectName(q(spec.objectName));
+    panel->setObjectName(q(shape.objectName));
     auto* grid = new QGridLayout(panel);
     grid->setContentsMargins(0, 0, 0, 0);
-    for (const Row& row : spec.rows) {
+    for (const Row& row : shape.rows) {
         switch (row.kind) {
         case Row::Kind::Result: {
             NumberField* field = shown(row.key);
-            if (spec.wholeRandsDown) showRoundedDown(field);
+            if (shape.wholeRandsDown) showRoundedDown(field);
             addPanelRow(grid, q(row.caption), field,
                         *row.control ? q(row.control) : QStringLiteral("lbl_") + field->objectName(), row.unit,
-                        spec.randColumn);
+                        shape.randColumn);
             break;
         }
         case Row::Kind::Copy:
             addPanelRow(grid, q(row.caption), copyOf(shown(row.key), q(row.control), panel),
-                        QStringLiteral("lbl_") + q(row.control), row.unit, spec.randColumn);
+                        QStringLiteral("lbl_") + q(row.control), row.unit, shape.randColumn);
             break;
         case Row::Kind::Heading:
             grid->addWidget(boldLabel(q(row.caption), panel, q(row.control)), grid->rowCount(), 0, 1, RowColumns);
@@ -882,10 +882,10 @@ QWidget* CalculatorWindow::makePanel(const WindowLayout::Panel& spec) {
 void CalculatorWindow::addPanels(std::span<const WindowLayout::Panel> panels) {
     using Place = WindowLayout::Panel::Place;
     using Mode = WindowLayout::Panel::Mode;
-    for (const WindowLayout::Panel& spec : panels) {
-        QWidget* panel = makePanel(spec);
+    for (const WindowLayout::Panel& shape : panels) {
+        QWidget* panel = makePanel(shape);
         QWidget* placed = panel;
-        if (spec.mode != Mode::Both) {
+        if (shape.mode != Mode::Both) {
             // the panels of the two modes take turns in one place
             if (!modeStack_) {
                 modeStack_ = new QStackedWidget;
@@ -894,11 +894,11 @@ void CalculatorWindow::addPanels(std::span<const WindowLayout::Panel> panels) {
                 placed = nullptr;
             }
             modeStack_->addWidget(panel);
-            modePanels_.emplace_back(panel, spec.mode);
+            modePanels_.emplace_back(panel, shape.mode);
             if (!placed) continue;
             placed = modeStack_;
         }
-        if (spec.place == Place::Beside) {
+        if (shape.place == Place::Beside) {
             const int column = grid()->columnCount();
             grid()->setColumnMinimumWidth(column, fieldsArea_->fontMetrics().averageCharWidth() * 3);  // a gutter
             grid()->addWidget(placed, 0, column + 1, static_cast<int>(inputs_.size()), 1, Qt::AlignTop);
