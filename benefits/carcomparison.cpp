@@ -127,7 +127,6 @@ CarComparisonResult carComparisonCalc(CarComparisonInput& in, Steps steps) {
     return r;
 }
 
-constinit const ModelTable<CarComparisonModel> CarComparisonModel::table{kFields, kResults, kReport};
 
 std::optional<CheckFailure> CarComparisonModel::calculate() {
     if (auto refused = checkSinglePayment(input, "wear_and_tear")) return refused;
@@ -139,32 +138,41 @@ std::optional<CheckFailure> CarComparisonModel::calculate() {
     return std::nullopt;
 }
 
-PrintRecord CarComparisonModel::print() const {
-    const Input& in = result.calculated ? calculated_ : input;
-    const CarComparisonResult& r = result;
-    return {
-        {"TPName", printOptions.name},
-        {"PTInc", in.income},
-        {"PTComit", intFloor(r.presentTax)},
-        {"CarVal", in.carValue},
-        {"TaxAmount", intFloor(r.firstCarValue)},
-        {"TaxAmount2", intFloor(r.secondCarValue)},
-        {"TaxComit1", intFloor(r.taxFirstCar)},
-        {"TaxComit2", intFloor(r.taxSecondCar)},
-        {"YesNo", std::string(in.recordsKept != 0 ? "Yes" : "No")},
-        {"OrigVal", in.vehicleValue},
-        {"AllRec", in.allowanceReceived},
-        {"CloseKM", in.closeKmReading},
-        {"OpenKM", in.openKmReading},
-        {"BussKM", in.businessKm},
-        {"FuelOil", in.fuelOil},
-        {"RepMain", in.repairsMaintenance},
-        {"InsLic", in.insuranceLicence},
-        {"OtherExp", in.otherExpenses},
-        {"WearTear", in.wearAndTear},
-        {"LeasePay", in.leasePayments},
-        {"TaxComit3", intFloor(r.taxWithAllowance)},
-    };
-}
+namespace {
+
+constexpr auto T = PrintColumnType::Text;
+constexpr auto D = PrintColumnType::Double;
+
+// The inputs of the last calculation beside its figures rounded down, or the
+// inputs as they stand (and no figures) when none has run.
+const In& printedInput(const M& m) { return m.result.calculated ? m.calculatedInput() : m.input; }
+
+constexpr PrintField<M> kPrint[] = {
+    {{"TPName", T}, [](const M& m) -> PrintValue { return m.printOptions.name; }},
+    {{"PTInc", D}, [](const M& m) -> PrintValue { return printedInput(m).income; }},
+    {{"PTComit", D}, [](const M& m) -> PrintValue { return intFloor(m.result.presentTax); }},
+    {{"CarVal", D}, [](const M& m) -> PrintValue { return printedInput(m).carValue; }},
+    {{"TaxAmount", D}, [](const M& m) -> PrintValue { return intFloor(m.result.firstCarValue); }},
+    {{"TaxAmount2", D}, [](const M& m) -> PrintValue { return intFloor(m.result.secondCarValue); }},
+    {{"TaxComit1", D}, [](const M& m) -> PrintValue { return intFloor(m.result.taxFirstCar); }},
+    {{"TaxComit2", D}, [](const M& m) -> PrintValue { return intFloor(m.result.taxSecondCar); }},
+    {{"YesNo", T}, [](const M& m) -> PrintValue { return printedInput(m).recordsKept != 0 ? "Yes" : "No"; }},
+    {{"OrigVal", D}, [](const M& m) -> PrintValue { return printedInput(m).vehicleValue; }},
+    {{"AllRec", D}, [](const M& m) -> PrintValue { return printedInput(m).allowanceReceived; }},
+    {{"CloseKM", D}, [](const M& m) -> PrintValue { return printedInput(m).closeKmReading; }},
+    {{"OpenKM", D}, [](const M& m) -> PrintValue { return printedInput(m).openKmReading; }},
+    {{"BussKM", D}, [](const M& m) -> PrintValue { return printedInput(m).businessKm; }},
+    {{"FuelOil", D}, [](const M& m) -> PrintValue { return printedInput(m).fuelOil; }},
+    {{"RepMain", D}, [](const M& m) -> PrintValue { return printedInput(m).repairsMaintenance; }},
+    {{"InsLic", D}, [](const M& m) -> PrintValue { return printedInput(m).insuranceLicence; }},
+    {{"OtherExp", D}, [](const M& m) -> PrintValue { return printedInput(m).otherExpenses; }},
+    {{"WearTear", D}, [](const M& m) -> PrintValue { return printedInput(m).wearAndTear; }},
+    {{"LeasePay", D}, [](const M& m) -> PrintValue { return printedInput(m).leasePayments; }},
+    {{"TaxComit3", D}, [](const M& m) -> PrintValue { return intFloor(m.result.taxWithAllowance); }},
+};
+
+}  // namespace
+
+constinit const ModelTable<CarComparisonModel> CarComparisonModel::table{kFields, kResults, kReport, kPrint};
 
 }  // namespace nettar

@@ -67,10 +67,9 @@ public:
     // The vehicle value, cleared when records are kept.
     std::vector<std::string_view> changedInputs() const { return {"vehicle_value"}; }
 
-    // The CarComparison record (English only): the inputs of the last
-    // calculation beside its figures rounded down, or the inputs as they
-    // stand and no figures when none has run.
-    PrintRecord print() const;
+    // The inputs `result` was worked from; the CarComparison record (English
+    // only) prints them beside its figures rounded down.
+    const Input& calculatedInput() const { return calculated_; }
 
 private:
     Input calculated_;  // the inputs `result` was worked from

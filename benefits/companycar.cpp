@@ -71,19 +71,23 @@ CompanyCarResult companyCarCalc(const CompanyCarInput& in, Steps steps) {
 
 const char* companyCarPayerText(double paidBy) { return paidBy == PaidByEmployee ? "Employee" : "Employer"; }
 
-constinit const ModelTable<CompanyCarModel> CompanyCarModel::table{kFields, kResults, kReport};
+namespace {
 
-PrintRecord CompanyCarModel::print() const {
-    const CompanyCarInput& in = calculatedInput();
-    return {
-        {"TPName", printOptions.name},
-        {"FBCC1", in.carValue},
-        {"FBCC5", in.monthsOfUse},
-        {"FBCC2", companyCarPayerText(in.fuelPaidBy)},
-        {"FBCC3", companyCarPayerText(in.maintenancePaidBy)},
-        {"FBANS1", result.taxableAmount},
-        {"FBANS2", result.taxableAmountSecondCar},
-    };
-}
+constexpr auto T = PrintColumnType::Text;
+constexpr auto D = PrintColumnType::Double;
+
+constexpr PrintField<M> kPrint[] = {
+    {{"TPName", T}, [](const M& m) -> PrintValue { return m.printOptions.name; }},
+    {{"FBCC1", D}, [](const M& m) -> PrintValue { return m.calculatedInput().carValue; }},
+    {{"FBCC5", D}, [](const M& m) -> PrintValue { return m.calculatedInput().monthsOfUse; }},
+    {{"FBCC2", T}, [](const M& m) -> PrintValue { return companyCarPayerText(m.calculatedInput().fuelPaidBy); }},
+    {{"FBCC3", T}, [](const M& m) -> PrintValue { return companyCarPayerText(m.calculatedInput().maintenancePaidBy); }},
+    {{"FBANS1", D}, [](const M& m) -> PrintValue { return m.result.taxableAmount; }},
+    {{"FBANS2", D}, [](const M& m) -> PrintValue { return m.result.taxableAmountSecondCar; }},
+};
+
+}  // namespace
+
+constinit const ModelTable<CompanyCarModel> CompanyCarModel::table{kFields, kResults, kReport, kPrint};
 
 }  // namespace nettar

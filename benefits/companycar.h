@@ -38,12 +38,10 @@ public:
     // Inputs: silgEdit1 car value, the fuel and maintenance pairs (choice words
     // "employer", "employee" for codes 1 and 2), silgEdit3 period of use.
     // Results: sidbEdit1(0) first car, sidbEdit1(1) second car, shown without decimals.
+    // Print: the compcar record (English only), the inputs of the last
+    // calculation (FBCCCALC) beside its results. Calculate first for the
+    // record to show the inputs as they stand.
     static const ModelTable<CompanyCarModel> table;
-
-    // The compcar record (English only): the inputs of the last calculation
-    // (FBCCCALC) beside its results. Calculate first for the record to show
-    // the inputs as they stand.
-    PrintRecord print() const;
 };
 
 }  // namespace nettar

@@ -89,20 +89,24 @@ const char* powerText(double powerPaidBy) {
     return powerPaidBy == PowerByEmployer ? "Power supplied" : "Power not supplied";
 }
 
-constinit const ModelTable<CompanyHouseModel> CompanyHouseModel::table{kFields, kResults, kReport};
+namespace {
 
-PrintRecord CompanyHouseModel::print() const {
-    const CompanyHouseInput& in = calculatedInput();
-    return {
-        {"TPName", printOptions.name},
-        {"Salary", in.salary},
-        {"Rooms", in.numberOfRooms},
-        {"Rent", in.rentPaid},
-        {"Period", in.monthsOccupied},
-        {"Amount", result.taxableBenefit},
-        {"Furniture", furnitureText(in.furnishing)},
-        {"Power", powerText(in.powerPaidBy)},
-    };
-}
+constexpr auto T = PrintColumnType::Text;
+constexpr auto D = PrintColumnType::Double;
+
+constexpr PrintField<M> kPrint[] = {
+    {{"TPName", T}, [](const M& m) -> PrintValue { return m.printOptions.name; }},
+    {{"Salary", D}, [](const M& m) -> PrintValue { return m.calculatedInput().salary; }},
+    {{"Rooms", D}, [](const M& m) -> PrintValue { return m.calculatedInput().numberOfRooms; }},
+    {{"Rent", D}, [](const M& m) -> PrintValue { return m.calculatedInput().rentPaid; }},
+    {{"Period", D}, [](const M& m) -> PrintValue { return m.calculatedInput().monthsOccupied; }},
+    {{"Amount", D}, [](const M& m) -> PrintValue { return m.result.taxableBenefit; }},
+    {{"Furniture", T}, [](const M& m) -> PrintValue { return furnitureText(m.calculatedInput().furnishing); }},
+    {{"Power", T}, [](const M& m) -> PrintValue { return powerText(m.calculatedInput().powerPaidBy); }},
+};
+
+}  // namespace
+
+constinit const ModelTable<CompanyHouseModel> CompanyHouseModel::table{kFields, kResults, kReport, kPrint};
 
 }  // namespace nettar

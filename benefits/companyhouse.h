@@ -49,13 +49,11 @@ public:
     // Results: the working values the window does not show, the rate and the value
     // less rent (which may be negative); then sidbEdit1, the taxable benefit
     // (never below 0), without decimals.
-    static const ModelTable<CompanyHouseModel> table;
-
-    // The CompHouse record (English only): the inputs of the last
+    // Print: the CompHouse record (English only), the inputs of the last
     // calculation (RACCCALC) beside its result. Amount is the benefit the
     // window shows, so window and report agree when the rent exceeds the
     // value. Calculate first for the record to show the inputs as they stand.
-    PrintRecord print() const;
+    static const ModelTable<CompanyHouseModel> table;
 };
 
 }  // namespace nettar

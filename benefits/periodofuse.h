@@ -49,7 +49,6 @@ public:
         return std::nullopt;
     }
 
-protected:
     // The inputs `result` was worked from.
     const InputRecord& calculatedInput() const { return calculated_; }
 

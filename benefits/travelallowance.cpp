@@ -89,7 +89,6 @@ SharedInput<TravelAllowanceInput> travelAllowanceCells(SharedState& state) {
             }};
 }
 
-constinit const ModelTable<TravelAllowanceModel> TravelAllowanceModel::table{kFields, kResults, kReport};
 
 std::optional<CheckFailure> TravelAllowanceModel::calculate() {
     if (auto refused = checkSinglePayment(input, "wear_and_tear")) return refused;
@@ -118,46 +117,60 @@ const ReportInfo& TravelAllowanceModel::reportInfo() const {
     return calculated_.recordsKept != 0 ? recordsKeptReport : table.report;
 }
 
-PrintRecord TravelAllowanceModel::print() const {
-    const Input& in = calculated_;
-    const TravelResults& r = result;
-    const bool kept = in.recordsKept != 0;
-    // A figure of the mode calculated; the other mode's fields are empty.
-    const auto ifKept = [kept](double v) { return kept ? v : 0.0; };
-    const auto ifDeemed = [kept](double v) { return kept ? 0.0 : v; };
-    const auto deemedText = [kept](std::string text) { return kept ? std::string() : text; };
-    return {
-        {"TPName", printOptions.name},
-        {"CARNO", std::int16_t{AllowanceCarSlot}},
-        {"mta01", in.description},
-        {"mta04", in.allowanceReceived},
-        {"mta05", in.closeKmReading},
-        {"mta06", in.openKmReading},
-        {"mta07", in.businessKm},
-        {"tadeduction", r.deductionClaim},
-        {"MTD", r.totalDistance},
-        {"MBD", r.businessDistance},
-        {"mpd", r.privateDistance},
-        {"mta08", ifKept(in.fuelOil)},
-        {"mta09", ifKept(in.repairsMaintenance)},
-        {"mta10", ifKept(in.insuranceLicence)},
-        {"mta11", ifKept(in.otherExpenses)},
-        {"mta12", ifKept(in.wearAndTear)},
-        {"mta13", ifKept(in.leasePayments)},
-        {"totcost", ifKept(r.totalCosts)},
-        {"pu", ifKept(r.privateUse)},
-        {"mta03", ifDeemed(in.vehicleValue)},
-        {"mta14", in.periodDays},
-        {"cv", ifDeemed(r.fixedCost)},
-        {"fce", ifDeemed(r.fixedCentsPerKm)},
-        {"fc", ifDeemed(r.fuelCentsPerKm)},
-        {"mc", ifDeemed(r.maintenanceCentsPerKm)},
-        {"tatc", ifDeemed(r.totalCentsPerKm)},
-        {"FCDet", deemedText(in.includeFuel ? "Fuel costs" : "Fuel costs not included")},
-        {"MCDet", deemedText(in.includeMaintenance ? "Maintenance costs" : "Maintenance costs not included")},
-        {"DateStart", formatDate(in.startDate)},
-        {"DateEnd", formatDate(in.endDate)},
-    };
-}
+namespace {
+
+constexpr auto T = PrintColumnType::Text;
+constexpr auto D = PrintColumnType::Double;
+constexpr auto I = PrintColumnType::Integer;
+
+// A figure of the mode calculated; the other mode's fields are empty.
+bool recordsKept(const M& m) { return m.calculatedInput().recordsKept != 0; }
+double ifKept(const M& m, double v) { return recordsKept(m) ? v : 0.0; }
+double ifDeemed(const M& m, double v) { return recordsKept(m) ? 0.0 : v; }
+std::string deemedText(const M& m, const char* text) { return recordsKept(m) ? std::string() : text; }
+
+constexpr PrintField<M> kPrint[] = {
+    {{"TPName", T}, [](const M& m) -> PrintValue { return m.printOptions.name; }},
+    {{"CARNO", I}, [](const M&) -> PrintValue { return std::int16_t{AllowanceCarSlot}; }},
+    {{"mta01", T}, [](const M& m) -> PrintValue { return m.calculatedInput().description; }},
+    {{"mta04", D}, [](const M& m) -> PrintValue { return m.calculatedInput().allowanceReceived; }},
+    {{"mta05", D}, [](const M& m) -> PrintValue { return m.calculatedInput().closeKmReading; }},
+    {{"mta06", D}, [](const M& m) -> PrintValue { return m.calculatedInput().openKmReading; }},
+    {{"mta07", D}, [](const M& m) -> PrintValue { return m.calculatedInput().businessKm; }},
+    {{"tadeduction", D}, [](const M& m) -> PrintValue { return m.result.deductionClaim; }},
+    {{"MTD", D}, [](const M& m) -> PrintValue { return m.result.totalDistance; }},
+    {{"MBD", D}, [](const M& m) -> PrintValue { return m.result.businessDistance; }},
+    {{"mpd", D}, [](const M& m) -> PrintValue { return m.result.privateDistance; }},
+    {{"mta08", D}, [](const M& m) -> PrintValue { return ifKept(m, m.calculatedInput().fuelOil); }},
+    {{"mta09", D}, [](const M& m) -> PrintValue { return ifKept(m, m.calculatedInput().repairsMaintenance); }},
+    {{"mta10", D}, [](const M& m) -> PrintValue { return ifKept(m, m.calculatedInput().insuranceLicence); }},
+    {{"mta11", D}, [](const M& m) -> PrintValue { return ifKept(m, m.calculatedInput().otherExpenses); }},
+    {{"mta12", D}, [](const M& m) -> PrintValue { return ifKept(m, m.calculatedInput().wearAndTear); }},
+    {{"mta13", D}, [](const M& m) -> PrintValue { return ifKept(m, m.calculatedInput().leasePayments); }},
+    {{"totcost", D}, [](const M& m) -> PrintValue { return ifKept(m, m.result.totalCosts); }},
+    {{"pu", D}, [](const M& m) -> PrintValue { return ifKept(m, m.result.privateUse); }},
+    {{"mta03", D}, [](const M& m) -> PrintValue { return ifDeemed(m, m.calculatedInput().vehicleValue); }},
+    {{"mta14", D}, [](const M& m) -> PrintValue { return m.calculatedInput().periodDays; }},
+    {{"cv", D}, [](const M& m) -> PrintValue { return ifDeemed(m, m.result.fixedCost); }},
+    {{"fce", D}, [](const M& m) -> PrintValue { return ifDeemed(m, m.result.fixedCentsPerKm); }},
+    {{"fc", D}, [](const M& m) -> PrintValue { return ifDeemed(m, m.result.fuelCentsPerKm); }},
+    {{"mc", D}, [](const M& m) -> PrintValue { return ifDeemed(m, m.result.maintenanceCentsPerKm); }},
+    {{"tatc", D}, [](const M& m) -> PrintValue { return ifDeemed(m, m.result.totalCentsPerKm); }},
+    {{"FCDet", T},
+     [](const M& m) -> PrintValue {
+         return deemedText(m, m.calculatedInput().includeFuel ? "Fuel costs" : "Fuel costs not included");
+     }},
+    {{"MCDet", T},
+     [](const M& m) -> PrintValue {
+         return deemedText(m, m.calculatedInput().includeMaintenance ? "Maintenance costs"
+                                                                     : "Maintenance costs not included");
+     }},
+    {{"DateStart", T}, [](const M& m) -> PrintValue { return formatDate(m.calculatedInput().startDate); }},
+    {{"DateEnd", T}, [](const M& m) -> PrintValue { return formatDate(m.calculatedInput().endDate); }},
+};
+
+}  // namespace
+
+constinit const ModelTable<TravelAllowanceModel> TravelAllowanceModel::table{kFields, kResults, kReport, kPrint};
 
 }  // namespace nettar

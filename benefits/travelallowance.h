@@ -69,12 +69,12 @@ public:
         input.periodDays = 0;
     }
 
-    // The traveldeduction record of the last calculation (English only), in
-    // table order: the common fields, the records-kept fields, the deemed-cost
-    // fields. The fields of the mode not calculated are written empty, so the
-    // record never holds an earlier print's figures; the dates and the period
-    // belong to both modes.
-    PrintRecord print() const;
+    // The inputs `result` was worked from: the print (the traveldeduction
+    // record, English only) shows them, in table order the common fields, the
+    // records-kept fields, the deemed-cost fields. The fields of the mode not
+    // calculated are written empty, so the record never holds an earlier
+    // print's figures; the dates and the period belong to both modes.
+    const Input& calculatedInput() const { return calculated_; }
     // The layout of the mode last calculated: caeprk with records, caepnrk without.
     const ReportInfo& reportInfo() const;
 

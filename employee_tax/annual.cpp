@@ -167,25 +167,27 @@ std::optional<CheckFailure> AnnualModel::calculate() {
     return std::nullopt;
 }
 
-PrintRecord AnnualModel::print() const {
-    const std::int16_t lang = printOptions.language;
-    PrintRecord r;
-    r.reserve(31);
-    print::addHeader(r, printOptions, "Annual Check", "Jaarlikse Inkomste", input);
-    print::addBonus(r, lang, input.bonus);
-    print::addTravelReceived(r, lang, "Travel allowance received", "Reistoelae ontvang", input.travelAllowance);
-    print::addDeductions(r, lang, input.medicalAid, input.pension, input.retirementAnnuity);
-    print::addDates(r, lang, input.startDate, input.endDate);
-    print::add(r, "SITE", print::pick(lang, "SITE", "SIBW"));
-    print::add(r, "SITENum", result.site);
-    print::add(r, "PAYE", print::pick(lang, "PAYE", "LBS"));
-    print::add(r, "PAYENum", result.paye);
-    print::add(r, "Total", "Total");
-    print::add(r, "TotalNum", result.total);
-    print::addEnd(r, lang);
-    return r;
-}
+namespace {
 
-constinit const ModelTable<AnnualModel> AnnualModel::table{kFields, kResults, kReport};
+using M = AnnualModel;
+using print::D;
+
+constexpr auto kPrint = joinRows(
+    print::head<M>("Annual Check", "Jaarlikse Inkomste"), print::bonus<M>(),
+    print::travelReceived<M>("Travel allowance received", "Reistoelae ontvang"), print::deductions<M>(),
+    print::dates<M>(),
+    std::array<PrintField<M>, 6>{{
+        printCaption<M>("SITE", "SITE", "SIBW"),
+        {{"SITENum", D}, [](const M& m) -> PrintValue { return m.result.site; }},
+        printCaption<M>("PAYE", "PAYE", "LBS"),
+        {{"PAYENum", D}, [](const M& m) -> PrintValue { return m.result.paye; }},
+        printCaption<M>("Total", "Total"),
+        {{"TotalNum", D}, [](const M& m) -> PrintValue { return m.result.total; }},
+    }},
+    print::end<M>());
+
+}  // namespace
+
+constinit const ModelTable<AnnualModel> AnnualModel::table{kFields, kResults, kReport, kPrint};
 
 }  // namespace nettar

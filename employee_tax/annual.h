@@ -29,7 +29,9 @@ AnnualResult annualCalc(const AnnualInput& input, const Steps& steps = {});
 class AnnualModel : public CalculatorModel<AnnualInput> {
 public:
     // Inputs: age, the seven amounts, the two dates. Results: numAns(0)
-    // SITE, numAns(1) PAYE, numAns(2) Total. The report: IRP5Ann, Annual.rpt.
+    // SITE, numAns(1) PAYE, numAns(2) Total. The report: IRP5Ann, Annual.rpt;
+    // its record in the language of printOptions, from the stored inputs and
+    // the results of the last calculation.
     static const ModelTable<AnnualModel> table;
 
     AnnualResult result;
@@ -40,10 +42,6 @@ public:
     // no input. Otherwise annualCalc runs, the results are stored and the stored
     // medical aid becomes the amount used (0 under 65).
     std::optional<CheckFailure> calculate();
-
-    // The IRP5Ann record in the language of printOptions, from the stored inputs and the
-    // results of the last calculation.
-    PrintRecord print() const;
 };
 
 }  // namespace nettar

@@ -9,7 +9,9 @@
 #include <optional>
 #include <string>
 
+#include "engine/dates.h"
 #include "engine/fieldtable.h"
+#include "engine/numbers.h"
 #include "engine/printrecord.h"
 #include "engine/taxyear.h"
 
@@ -138,14 +140,13 @@ protected:
 
 // The model of a window whose Calculate is its checks, its tax rule and the
 // contributions, with nothing else to keep (the weekly and daily windows):
-// one class for both, each window defining its own table, Calculate and
-// print for its input record.
+// one class for both, each window defining its own table (print fields
+// included) and Calculate for its input record.
 template <class InputRecord, class TaxResult>
 class PeriodTaxWindow final : public PeriodTaxModel<InputRecord, TaxResult> {
 public:
     static const ModelTable<PeriodTaxWindow> table;
     std::optional<CheckFailure> calculate();
-    PrintRecord print() const;
 };
 
 // ---------------------------------------------------------------- field tables
@@ -224,42 +225,99 @@ constexpr std::array<ResultField<Model>, 4> periodResults(const char* taxControl
     }};
 }
 
+// The fields the employee-tax print tables share, each block in its table
+// order. The models hold `input` (an EmployeeTaxInput) and, for the tail,
+// `result.taxDeduction` and `contributions`.
 namespace print {
 
-// Appends one (field, value) pair.
-inline void add(PrintRecord& record, const char* field, PrintValue value) {
-    record.emplace_back(field, std::move(value));
-}
+inline constexpr auto T = PrintColumnType::Text;
+inline constexpr auto D = PrintColumnType::Double;
+inline constexpr auto I = PrintColumnType::Integer;
+
 inline const char* pick(std::int16_t language, const char* english, const char* afrikaans) {
     return language == PrintAfrikaans ? afrikaans : english;
 }
 
-// TypeAM, Employee, Age, AgeNum, Sal, SalNum, DirFees, DirFeesNum.
-void addHeader(PrintRecord& record, const PrintOptions& options, const char* typeEnglish,
-               const char* typeAfrikaans, const EmployeeTaxInput& input);
+// TypeAM (the report's title), Employee, Age, AgeNum, Sal, SalNum, DirFees, DirFeesNum.
+template <class M>
+constexpr std::array<PrintField<M>, 8> head(const char* typeEnglish, const char* typeAfrikaans) {
+    return {{
+        printCaption<M>("TypeAM", typeEnglish, typeAfrikaans),
+        {{"Employee", T},
+         [](const M& m) -> PrintValue {
+             return std::string(pick(m.printOptions.language, " For : ", "Vir : ")) + m.printOptions.name;
+         }},
+        printCaption<M>("Age", "Age : ", "Ouderdom : "),
+        {{"AgeNum", I}, [](const M& m) -> PrintValue { return m.input.age; }},
+        printCaption<M>("Sal", "Remuneration/salary", "Besoldiging"),
+        {{"SalNum", D}, [](const M& m) -> PrintValue { return m.input.remuneration; }},
+        printCaption<M>("DirFees", "Commissions", "Kommissie"),
+        {{"DirFeesNum", D}, [](const M& m) -> PrintValue { return m.input.commissions; }},
+    }};
+}
+
 // Bonus, BonusNum.
-void addBonus(PrintRecord& record, std::int16_t language, double bonus);
-// MedExp, MedExpNum, PenCont, PenContNum, RACont, RAContNum.
-void addDeductions(PrintRecord& record, std::int16_t language, double medicalAid, double pension,
-                   double retirementAnnuity);
-// UIFEMPE, UIFEMPENum, UIFEMPR, UIFEMPRNum, SDL, SDLNum: the numbers the
-// result fields show for `contributions`.
-void addContributions(PrintRecord& record, std::int16_t language, const ContributionsResult& contributions);
-// EOE.
-void addEnd(PrintRecord& record, std::int16_t language);
+template <class M>
+constexpr std::array<PrintField<M>, 2> bonus() {
+    return {{printCaption<M>("Bonus", "Bonus"),
+             {{"BonusNum", D}, [](const M& m) -> PrintValue { return m.input.bonus; }}}};
+}
+
 // TravAll with the window's caption, RecBefNum.
-void addTravelReceived(PrintRecord& record, std::int16_t language, const char* english, const char* afrikaans,
-                       double travelAllowance);
-// A weekly or daily record up to its own fields: addHeader,
-// addTravelReceived, addBonus and addDeductions.
-PrintRecord periodRecord(const PrintOptions& options, const char* typeEnglish, const char* typeAfrikaans,
-                         const char* travelAfrikaans, const EmployeeTaxInput& input);
-// SDate, SDateNum, EDate, EDateNum of a start and an end date.
-void addDates(PrintRecord& record, std::int16_t language, int startDate, int endDate);
-// Total (with its caption), TotalNum, the contributions and EOE: the tail of
-// the monthly, weekly and daily records.
-void addTaxDeductionTail(PrintRecord& record, std::int16_t language, const char* totalCaption,
-                         double taxDeduction, const ContributionsResult& contributions);
+template <class M>
+constexpr std::array<PrintField<M>, 2> travelReceived(const char* english, const char* afrikaans) {
+    return {{printCaption<M>("TravAll", english, afrikaans),
+             {{"RecBefNum", D}, [](const M& m) -> PrintValue { return m.input.travelAllowance; }}}};
+}
+
+// MedExp, MedExpNum, PenCont, PenContNum, RACont, RAContNum.
+template <class M>
+constexpr std::array<PrintField<M>, 6> deductions() {
+    return {{
+        printCaption<M>("MedExp", "Medical expenses", "Mediese onkoste"),
+        {{"MedExpNum", D}, [](const M& m) -> PrintValue { return m.input.medicalAid; }},
+        printCaption<M>("PenCont", "Allowable pension contributions", "Toelaatbare pension bydrae"),
+        {{"PenContNum", D}, [](const M& m) -> PrintValue { return m.input.pension; }},
+        printCaption<M>("RACont", "Allowable R/A contributions", "Toelaatbare U/T bydrae"),
+        {{"RAContNum", D}, [](const M& m) -> PrintValue { return m.input.retirementAnnuity; }},
+    }};
+}
+
+// SDate, SDateNum, EDate, EDateNum: the start and end dates.
+template <class M>
+constexpr std::array<PrintField<M>, 4> dates() {
+    return {{
+        printCaption<M>("SDate", "Start date", "Begin datum"),
+        {{"SDateNum", T}, [](const M& m) -> PrintValue { return formatDate(m.input.startDate); }},
+        printCaption<M>("EDate", "End date", "Eind datum"),
+        {{"EDateNum", T}, [](const M& m) -> PrintValue { return formatDate(m.input.endDate); }},
+    }};
+}
+
+// EOE.
+template <class M>
+constexpr std::array<PrintField<M>, 1> end() {
+    return {{printCaption<M>("EOE", "(E.& O.E.)", "(B.& F.W.)")}};
+}
+
+// Total (with its caption), TotalNum, then UIFEMPE, UIFEMPENum, UIFEMPR,
+// UIFEMPRNum, SDL, SDLNum (the numbers the result fields show) and EOE: the
+// tail of the monthly, weekly and daily records.
+template <class M>
+constexpr std::array<PrintField<M>, 9> taxDeductionTail(const char* totalEnglish, const char* totalAfrikaans) {
+    return joinRows(
+        std::array<PrintField<M>, 8>{{
+            printCaption<M>("Total", totalEnglish, totalAfrikaans),
+            {{"TotalNum", D}, [](const M& m) -> PrintValue { return m.result.taxDeduction; }},
+            printCaption<M>("UIFEMPE", "U.I.F. contribution employee", "U.I.F. bydrae werknemer"),
+            {{"UIFEMPENum", D}, [](const M& m) -> PrintValue { return shownValue(m.contributions.uifEmployee); }},
+            printCaption<M>("UIFEMPR", "U.I.F. contribution employer", "U.I.F. bydrae werkgewer"),
+            {{"UIFEMPRNum", D}, [](const M& m) -> PrintValue { return shownValue(m.contributions.uifEmployer); }},
+            printCaption<M>("SDL", "S.D.L."),
+            {{"SDLNum", D}, [](const M& m) -> PrintValue { return shownValue(m.contributions.skillsLevy); }},
+        }},
+        end<M>());
+}
 
 }  // namespace print
 

@@ -32,15 +32,16 @@ DailyResult dailyCalc(const DailyInput& in, const Steps& steps) {
 template <>
 std::optional<CheckFailure> DailyModel::calculate() { return calculateWith(dailyCalc, kUifDays); }
 
-template <>
-PrintRecord DailyModel::print() const {
-    const std::int16_t lang = printOptions.language;
-    PrintRecord r = print::periodRecord(printOptions, "Daily Check", "Daaglikse Inkomste", "Reistoelae ", input);
-    print::addTaxDeductionTail(r, lang, print::pick(lang, "Tax deduction", "Total"), result.taxDeduction,
-                               contributions);
-    return r;
-}
+namespace {
 
-template <> constinit const ModelTable<DailyModel> DailyModel::table{kFields, kResults, kReport};
+using M = DailyModel;
+
+constexpr auto kPrint = joinRows(print::head<M>("Daily Check", "Daaglikse Inkomste"),
+                                 print::travelReceived<M>("Travel allowance ", "Reistoelae "), print::bonus<M>(),
+                                 print::deductions<M>(), print::taxDeductionTail<M>("Tax deduction", "Total"));
+
+}  // namespace
+
+template <> constinit const ModelTable<DailyModel> DailyModel::table{kFields, kResults, kReport, kPrint};
 
 }  // namespace nettar

@@ -28,6 +28,5 @@ DailyResult dailyCalc(const DailyInput& input, const Steps& steps = {});
 using DailyModel = PeriodTaxWindow<DailyInput, DailyResult>;
 template <> const ModelTable<DailyModel> DailyModel::table;
 template <> std::optional<CheckFailure> DailyModel::calculate();
-template <> PrintRecord DailyModel::print() const;
 
 }  // namespace nettar

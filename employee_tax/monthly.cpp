@@ -106,21 +106,22 @@ std::vector<std::string_view> MonthlyModel::changedInputs() const {
     return {};
 }
 
-PrintRecord MonthlyModel::print() const {
-    const std::int16_t lang = printOptions.language;
-    PrintRecord r;
-    r.reserve(32);
-    print::addHeader(r, printOptions, "Monthly Check", "Maandelikse Inkomste", input);
-    print::add(r, "TravAll", print::pick(lang, "Travel allowance ", "Reistoelae "));
-    print::add(r, "TravOne", input.travelAllowance);
-    print::add(r, "TravTwo", result.taxableTravelAllowance);
-    print::addBonus(r, lang, input.bonus);
-    print::addDeductions(r, lang, input.medicalAid, input.pension, input.retirementAnnuity);
-    print::addDates(r, lang, input.startDate, input.endDate);
-    print::addTaxDeductionTail(r, lang, "Total", result.taxDeduction, contributions);
-    return r;
-}
+namespace {
 
-constinit const ModelTable<MonthlyModel> MonthlyModel::table{kFields, kResults, kReport};
+using M = MonthlyModel;
+using print::D;
+
+constexpr auto kPrint = joinRows(
+    print::head<M>("Monthly Check", "Maandelikse Inkomste"),
+    std::array<PrintField<M>, 3>{{
+        printCaption<M>("TravAll", "Travel allowance ", "Reistoelae "),
+        {{"TravOne", D}, [](const M& m) -> PrintValue { return m.input.travelAllowance; }},
+        {{"TravTwo", D}, [](const M& m) -> PrintValue { return m.result.taxableTravelAllowance; }},
+    }},
+    print::bonus<M>(), print::deductions<M>(), print::dates<M>(), print::taxDeductionTail<M>("Total", "Total"));
+
+}  // namespace
+
+constinit const ModelTable<MonthlyModel> MonthlyModel::table{kFields, kResults, kReport, kPrint};
 
 }  // namespace nettar

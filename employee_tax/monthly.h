@@ -39,7 +39,8 @@ public:
     // deduction", numMAns1, numMAns2, numMAns3, numMTAAns (the rounded
     // taxable travel allowance, beside the travel allowance), then the
     // working values month_days and period_days, which the window does not
-    // show. The report: IRP5Mon, Monthly.rpt.
+    // show. The report: IRP5Mon, Monthly.rpt, its record in the language of
+    // printOptions.
     static const ModelTable<MonthlyModel> table;
 
     // numMTAAns: the taxable travel allowance rounded to a whole number,
@@ -60,9 +61,6 @@ public:
     }
     // The medical aid field, when the last calculation cleared it.
     std::vector<std::string_view> changedInputs() const;
-
-    // The IRP5Mon record in the language of printOptions.
-    PrintRecord print() const;
 };
 
 }  // namespace nettar

@@ -55,23 +55,29 @@ std::optional<CheckFailure> WeeklyModel::calculate() {
     return calculateWith(weeklyCalc, kWeeksInYear);
 }
 
-template <>
-PrintRecord WeeklyModel::print() const {
-    const std::int16_t lang = printOptions.language;
-    PrintRecord r =
-        print::periodRecord(printOptions, "Weekly Check", "Weeklikse Inkomste", "Reistoelae ontvang", input);
-    print::add(r, "SDate", print::pick(lang, "Normal work week", "Normale werk week"));
-    print::add(r, "SDateNum", " " + std::to_string(input.normalDays));
-    print::add(r, "EDate", print::pick(lang, "This work week", "Hierdie werk week"));
-    // The English layout takes the count as text, the Afrikaans one as a number.
-    if (lang == PrintAfrikaans)
-        print::add(r, "EDateNum", input.weekDays);
-    else
-        print::add(r, "EDateNum", " " + std::to_string(input.weekDays));
-    print::addTaxDeductionTail(r, lang, "Total", result.taxDeduction, contributions);
-    return r;
-}
+namespace {
 
-template <> constinit const ModelTable<WeeklyModel> WeeklyModel::table{kFields, kResults, kReport};
+using M = WeeklyModel;
+using print::T;
+
+constexpr auto kPrint = joinRows(
+    print::head<M>("Weekly Check", "Weeklikse Inkomste"),
+    print::travelReceived<M>("Travel allowance ", "Reistoelae ontvang"), print::bonus<M>(), print::deductions<M>(),
+    std::array<PrintField<M>, 4>{{
+        printCaption<M>("SDate", "Normal work week", "Normale werk week"),
+        {{"SDateNum", T}, [](const M& m) -> PrintValue { return " " + std::to_string(m.input.normalDays); }},
+        printCaption<M>("EDate", "This work week", "Hierdie werk week"),
+        // The English layout takes the count as text, the Afrikaans one as a number.
+        {{"EDateNum", T},
+         [](const M& m) -> PrintValue {
+             if (m.printOptions.language == PrintAfrikaans) return m.input.weekDays;
+             return " " + std::to_string(m.input.weekDays);
+         }},
+    }},
+    print::taxDeductionTail<M>("Total", "Total"));
+
+}  // namespace
+
+template <> constinit const ModelTable<WeeklyModel> WeeklyModel::table{kFields, kResults, kReport, kPrint};
 
 }  // namespace nettar

@@ -39,6 +39,5 @@ inline constexpr const char* NoDaysThisWeekMessage = "The number of days in 'Thi
 using WeeklyModel = PeriodTaxWindow<WeeklyInput, WeeklyResult>;
 template <> const ModelTable<WeeklyModel> WeeklyModel::table;
 template <> std::optional<CheckFailure> WeeklyModel::calculate();
-template <> PrintRecord WeeklyModel::print() const;
 
 }  // namespace nettar

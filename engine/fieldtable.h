@@ -43,15 +43,59 @@ struct ResultField {
     double (*value)(const Model&);
 };
 
-// A model's table: its input rows in the window's order, its result rows and
-// its report. Each model declares one, `static const ModelTable<XModel>
-// table;`, and defines it beside its rows.
+// A field of the model's print table and how the model fills it: a value
+// read from the model, or, with no value, a caption in the report's language
+// (the English one where no Afrikaans is given).
+template <class Model>
+struct PrintField {
+    PrintColumnSpec column{"", PrintColumnType::Text};
+    PrintValue (*value)(const Model&) = nullptr;
+    const char* english = "";
+    const char* afrikaans = nullptr;
+};
+
+template <class Model>
+constexpr PrintField<Model> printCaption(const char* name, const char* english, const char* afrikaans = nullptr) {
+    return {{name, PrintColumnType::Text}, nullptr, english, afrikaans};
+}
+
+// A model's table: its input rows in the window's order, its result rows, its
+// report and the fields of its print record in the order the layout's table
+// has them (none for a calculator that prints nothing). Each model declares
+// one, `static const ModelTable<XModel> table;`, and defines it beside its
+// rows.
 template <class Model>
 struct ModelTable {
     std::span<const InputField<typename Model::Input>> fields;
     std::span<const ResultField<Model>> results;
     ReportInfo report;
+    std::span<const PrintField<Model>> print = {};
 };
+
+// The print record of the model's last calculation, field by field from its
+// table, so that the record and the print table's columns cannot disagree.
+template <class Model>
+PrintRecord printRecord(const Model& model) {
+    const bool afrikaans = model.printOptions.language == PrintAfrikaans;
+    PrintRecord record;
+    record.reserve(Model::table.print.size());
+    for (const PrintField<Model>& f : Model::table.print) {
+        if (f.value) record.emplace_back(f.column.name, f.value(model));
+        else record.emplace_back(f.column.name, std::string(afrikaans && f.afrikaans ? f.afrikaans : f.english));
+    }
+    return record;
+}
+
+// The columns of the model's print table, for the print catalogue.
+template <class Model>
+std::span<const PrintColumnSpec> printColumnsOf() {
+    static const std::vector<PrintColumnSpec> columns = [] {
+        std::vector<PrintColumnSpec> out;
+        for (const PrintField<Model>& f : Model::table.print) out.push_back(f.column);
+        return out;
+    }();
+    return columns;
+}
 
 // One table from several parts, in order.
 template <class Row, std::size_t... N>
@@ -157,7 +201,7 @@ struct CalculatorModel {
 // gives the input and the last two):
 //   using Input = ...;  Input input;
 //   static const ModelTable<Model> table;
-//   std::optional<CheckFailure> calculate();  PrintRecord print() const;
+//   std::optional<CheckFailure> calculate();
 //   PrintOptions printOptions;
 //   Working working;  (the steps of the last calculation, a section per result)
 // and a `result` record (or `void clearResults()` where it keeps more than
@@ -266,7 +310,7 @@ public:
     }
     PrintRecord print() const override {
         pull();
-        return model.print();
+        return printRecord(model);
     }
 
 private:

@@ -39,9 +39,10 @@ struct CalculatorRow {
     const char* description;
     WindowIdentity window;
     // The fields of the print table the model's report names, in the order
-    // print() writes them; empty for a calculator that prints nothing.
-    // Calculators sharing a table give the same list.
-    std::span<const PrintColumnSpec> printColumns;
+    // of its record (printColumnsOf<Model>: the model's table says how it
+    // fills each); empty for a calculator that prints nothing. Calculators
+    // sharing a table give the same list.
+    std::span<const PrintColumnSpec> (*printColumns)();
     // The input holding the amount the calculation is about.
     const char* mainAmountKey;
     // The results that are rand amounts (not counts, rates, days or flags).

@@ -39,7 +39,6 @@ public:
         netTax = nettar::netTax(input.taxableIncome, steps);
         return std::nullopt;
     }
-    PrintRecord print() const { return {}; }
     void clearResults() { scaleTax = netTax = 0; }
 };
 
@@ -55,73 +54,6 @@ constexpr ResultField<ScaleModel> kScaleResults[] = {
 
 // Not printed: no report.
 constinit const ModelTable<ScaleModel> ScaleModel::table{kScaleFields, kScaleResults, {"", "", ""}};
-
-// ----------------------------------------------------------- print tables
-
-constexpr auto T = PrintColumnType::Text;
-constexpr auto D = PrintColumnType::Double;
-constexpr auto I = PrintColumnType::Integer;
-
-template <std::size_t N>
-using Columns = std::array<PrintColumnSpec, N>;
-
-// The employee-tax tables share their head and their tail.
-constexpr Columns<8> kEmployeeTaxHead{{{"TypeAM", T}, {"Employee", T}, {"Age", T}, {"AgeNum", I},
-                                       {"Sal", T}, {"SalNum", D}, {"DirFees", T}, {"DirFeesNum", D}}};
-constexpr Columns<2> kBonus{{{"Bonus", T}, {"BonusNum", D}}};
-constexpr Columns<2> kTravelReceived{{{"TravAll", T}, {"RecBefNum", D}}};
-constexpr Columns<6> kDeductions{
-    {{"MedExp", T}, {"MedExpNum", D}, {"PenCont", T}, {"PenContNum", D}, {"RACont", T}, {"RAContNum", D}}};
-constexpr Columns<6> kContributions{
-    {{"UIFEMPE", T}, {"UIFEMPENum", D}, {"UIFEMPR", T}, {"UIFEMPRNum", D}, {"SDL", T}, {"SDLNum", D}}};
-constexpr Columns<4> kDates{{{"SDate", T}, {"SDateNum", T}, {"EDate", T}, {"EDateNum", T}}};
-constexpr Columns<2> kTotal{{{"Total", T}, {"TotalNum", D}}};
-constexpr Columns<1> kEnd{{{"EOE", T}}};
-
-constexpr auto kAnnualColumns =
-    joinRows(kEmployeeTaxHead, kBonus, kTravelReceived, kDeductions, kDates,
-             Columns<4>{{{"SITE", T}, {"SITENum", D}, {"PAYE", T}, {"PAYENum", D}}}, kTotal, kEnd);
-constexpr auto kMonthlyColumns =
-    joinRows(kEmployeeTaxHead, Columns<3>{{{"TravAll", T}, {"TravOne", D}, {"TravTwo", D}}}, kBonus, kDeductions,
-             kDates, kTotal, kContributions, kEnd);
-constexpr auto kWeeklyColumns =
-    joinRows(kEmployeeTaxHead, kTravelReceived, kBonus, kDeductions, kDates, kTotal, kContributions, kEnd);
-constexpr auto kDailyColumns =
-    joinRows(kEmployeeTaxHead, kTravelReceived, kBonus, kDeductions, kTotal, kContributions, kEnd);
-
-constexpr PrintColumnSpec kPackageColumns[] = {
-    {"MonAnn", T},       {"TPName", T},       {"TPAge", D},         {"MonAnnSal", T},    {"NetMonSal", D},
-    {"CompCar", D},      {"CompCarCC", D},    {"TravAll", D},       {"TravAllCC", D},    {"MedAidCont", D},
-    {"MedAidContCC", D}, {"PMems", D},        {"AddBens", D},       {"TaxFreeMedPrint", D},
-    {"OtherTaxFB", D},   {"OtherTaxFBCC", D}, {"PenDeduct", D},     {"PenDeductCC", D},  {"ProvDeduct", D},
-    {"ProvDeductCC", D}, {"RADirective", T},  {"RADeduct", D},      {"MedDeduct", D},    {"UIFCont", D},
-    {"UIFContCC", D},    {"SkillLevy", D},    {"TaxDeduct", D},     {"OEXPTXT", T},
-    {"ODedTxt0", T},     {"ODedR0", T},       {"ODedNum0", D},      {"ODedNumCC0", D},
-    {"ODedTxt1", T},     {"ODedR1", T},       {"ODedNum1", D},      {"ODedNumCC1", D},
-    {"ODedTxt2", T},     {"ODedR2", T},       {"ODedNum2", D},      {"ODedNumCC2", D},
-    {"ODedTxt3", T},     {"ODedR3", T},       {"ODedNum3", D},      {"ODedNumCC3", D},
-    {"GSal", D},         {"TotCostComp", D},  {"PlusCompCar1", T},  {"PlusCompCar2", T}};
-
-constexpr PrintColumnSpec kTravelAllowanceColumns[] = {
-    {"TPName", T}, {"CARNO", I},   {"mta01", T},       {"mta04", D}, {"mta05", D},    {"mta06", D},
-    {"mta07", D},  {"tadeduction", D}, {"MTD", D},     {"MBD", D},   {"mpd", D},      {"mta08", D},
-    {"mta09", D},  {"mta10", D},   {"mta11", D},       {"mta12", D}, {"mta13", D},    {"totcost", D},
-    {"pu", D},     {"mta03", D},   {"mta14", D},       {"cv", D},    {"fce", D},      {"fc", D},
-    {"mc", D},     {"tatc", D},    {"FCDet", T},       {"MCDet", T}, {"DateStart", T}, {"DateEnd", T}};
-
-constexpr PrintColumnSpec kCompanyCarColumns[] = {{"TPName", T}, {"FBCC1", D}, {"FBCC5", D}, {"FBCC2", T},
-                                                  {"FBCC3", T},  {"FBANS1", D}, {"FBANS2", D}};
-
-constexpr PrintColumnSpec kCarComparisonColumns[] = {
-    {"TPName", T},    {"PTInc", D},      {"PTComit", D},   {"CarVal", D},  {"TaxAmount", D},
-    {"TaxAmount2", D}, {"TaxComit1", D}, {"TaxComit2", D}, {"YesNo", T},   {"OrigVal", D},
-    {"AllRec", D},    {"CloseKM", D},    {"OpenKM", D},    {"BussKM", D},  {"FuelOil", D},
-    {"RepMain", D},   {"InsLic", D},     {"OtherExp", D},  {"WearTear", D}, {"LeasePay", D},
-    {"TaxComit3", D}};
-
-constexpr PrintColumnSpec kCompanyHouseColumns[] = {{"TPName", T}, {"Salary", D}, {"Rooms", D},
-                                                    {"Rent", D},   {"Period", D}, {"Amount", D},
-                                                    {"Furniture", T}, {"Power", T}};
 
 // ------------------------------------------------------- rand results
 
@@ -162,55 +94,55 @@ const CalculatorRow kRows[] = {
     {makeCalculation<ScaleModel>, "scale",
      "The income tax scale: tax on an annual taxable income, and that tax less the primary rebate",
      NoWindow,
-     {}, "taxable_income", kScaleRands, ""},
+     printColumnsOf<ScaleModel>, "taxable_income", kScaleRands, ""},
     {makeCalculation<AnnualModel>, "annual",
      "Annual: the tax of the tax year or part of it, split into SITE and PAYE",
      {"frmAnnual", "Annual", {"mnuTaxCalc", "mnuAnnual", "&Annual", Stay}, "annual"},
-     kAnnualColumns, "remuneration", kAnnualRands, ""},
+     printColumnsOf<AnnualModel>, "remuneration", kAnnualRands, ""},
     {makeCalculation<MonthlyModel>, "monthly",
      "Monthly: the tax to deduct for a month or part of one, with UIF and SDL",
      {"frmMonthly", "Monthly", {"mnuTaxCalc", "mnuMonthly", "&Monthly", Stay}, "monthly"},
-     kMonthlyColumns, "remuneration", kMonthlyRands, ""},
+     printColumnsOf<MonthlyModel>, "remuneration", kMonthlyRands, ""},
     {makeCalculation<WeeklyModel>, "weekly",
      "Weekly: the tax to deduct from a week's pay, with UIF and SDL",
      {"frmWeekly", "Weekly", {"mnuTaxCalc", "mnuWeekly", "&Weekly", Stay}, "weekly"},
-     kWeeklyColumns, "remuneration", kPeriodRands, ""},
+     printColumnsOf<WeeklyModel>, "remuneration", kPeriodRands, ""},
     {makeCalculation<DailyModel>, "daily",
      "Daily: the tax to deduct from a day's pay, with UIF and SDL",
      {"frmDaily", "Daily", {"mnuTaxCalc", "mnuDaily", "&Daily", Stay}, "daily"},
-     kDailyColumns, "remuneration", kPeriodRands, ""},
+     printColumnsOf<DailyModel>, "remuneration", kPeriodRands, ""},
     {makeCalculation<NettarMonthlyModel>, "grossup-monthly",
      "Nettar monthly: the gross salary and total cost to company that leave a required net monthly salary",
      {"frmNettarMon", "Nettar : Monthly Calculation", {"mnuNettar", "mnuNettarMon", "&Monthly", Cascade}, "nettar-monthly"},
-     kPackageColumns, "amount", kGrossUpRands, ""},
+     printColumnsOf<NettarMonthlyModel>, "amount", kGrossUpRands, ""},
     {makeCalculation<NettarAnnualModel>, "grossup-annual",
      "Nettar annual: the gross salary and total cost to company that leave a required net annual salary",
      {"frmNettarAnn", "Nettar : Annual Calculation", {"mnuNettar", "mnuNettarAnn", "&Annual", Cascade}, "nettar-annual"},
-     kPackageColumns, "amount", kGrossUpRands, ""},
+     printColumnsOf<NettarAnnualModel>, "amount", kGrossUpRands, ""},
     {makeCalculation<ZarizerOduMonthlyModel>, "forward-monthly",
      "ZarizerOdu monthly: a total monthly package worked forward to the take-home pay and the total cost",
      {"frmZOzaMon", "ZarizerOdu : Monthly Calculation", {"mnuZOza", "mnuZOzaMon", "&Monthly", Cascade}, "forward-monthly"},
-     kPackageColumns, "amount", kForwardRands, "take_home"},
+     printColumnsOf<ZarizerOduMonthlyModel>, "amount", kForwardRands, "take_home"},
     {makeCalculation<ZarizerOduAnnualModel>, "forward-annual",
      "ZarizerOdu annual: a total annual package worked forward to the take-home pay and the total cost",
      {"frmZOzaAnn", "ZarizerOdu : Annual Calculation", {"mnuZOza", "mnuZOzaAnn", "&Annual", Cascade}, "forward-annual"},
-     kPackageColumns, "amount", kForwardRands, "take_home"},
+     printColumnsOf<ZarizerOduAnnualModel>, "amount", kForwardRands, "take_home"},
     {makeCalculation<TravelAllowanceModel>, "travel-allowance",
      "Travel Allowance: the deduction claimed against a travel allowance, by the deemed-cost table or from the actual costs when accurate records are kept",
      {"frmCarAll1", "Travel Allowance", {"mnuCarCalcs", "mnuCarAll1", "Car Allowance", Cascade}, "travel-allowance"},
-     kTravelAllowanceColumns, "allowance", kTravelAllowanceRands, ""},
+     printColumnsOf<TravelAllowanceModel>, "allowance", kTravelAllowanceRands, ""},
     {makeCalculation<CompanyCarModel>, "company-car",
      "Company Motor Vehicle: the taxable value of the use of a company car for a number of months, for a first and a second car",
      {"frmCompCar", "Company Motor Vehicle", {"mnuCarCalcs", "mnuCompCar", "&Company car", Cascade}, "company-car"},
-     kCompanyCarColumns, "car_value", kCompanyCarRands, ""},
+     printColumnsOf<CompanyCarModel>, "car_value", kCompanyCarRands, ""},
     {makeCalculation<CarComparisonModel>, "car-comparison",
      "Car Comparison: the tax with a company car (first and second car) beside the tax with a travel allowance less its deduction claim",
      {"frmCarComparison", "Car Comparison", {"mnuCarCalcs", "mnuCarComparison", "Car Comparison", Cascade}, "car-comparison"},
-     kCarComparisonColumns, "income", kCarComparisonRands, ""},
+     printColumnsOf<CarComparisonModel>, "income", kCarComparisonRands, ""},
     {makeCalculation<CompanyHouseModel>, "company-house",
      "Company House: the taxable value of housing from the employer, by the salary above R20 000, furnishing, power and rooms, less the rent paid",
      {"frmCompHouse", "Company House", {"mnuCompHouse", "", "", Cascade}, "company-house"},
-     kCompanyHouseColumns, "salary", kCompanyHouseRands, ""},
+     printColumnsOf<CompanyHouseModel>, "salary", kCompanyHouseRands, ""},
 };
 // clang-format on
 

@@ -9,9 +9,10 @@ namespace nettar {
 PrintCatalogue printCatalogueOf(std::span<const CalculatorRow> rows) {
     PrintCatalogue catalogue;
     for (const CalculatorRow& row : rows) {
-        if (row.printColumns.empty()) continue;
+        const std::span<const PrintColumnSpec> columns = row.printColumns();
+        if (columns.empty()) continue;
         PrintTable table{QString::fromUtf8(row.make()->report().table), {}};
-        for (const PrintColumnSpec& c : row.printColumns) table.columns.push_back({QString::fromUtf8(c.name), c.type});
+        for (const PrintColumnSpec& c : columns) table.columns.push_back({QString::fromUtf8(c.name), c.type});
         const PrintTable* seen = findPrintTable(catalogue, table.name);
         if (!seen) {
             catalogue.push_back(std::move(table));

@@ -164,8 +164,6 @@ constexpr auto kPackageResults = packageResults<M, D>();
 // The annual figure of a period's amount.
 double annual(PackagePeriod period, double x) { return period == PackagePeriod::Month ? 12 * x : x; }
 
-void add(PrintRecord& r, const char* field, PrintValue value) { r.emplace_back(field, std::move(value)); }
-
 }  // namespace
 
 std::string unreachableMessage() {
@@ -334,57 +332,98 @@ std::string SalaryPackage::raExplanationC() const {
            formatNumber(annual(period, result.figures.raLimitC), 2);
 }
 
-PrintRecord SalaryPackage::print() const {
-    const PackageWindowInfo& w = info();
-    const PackageFigures& f = result.figures;
-    PrintRecord r;
-    r.reserve(44);
-    add(r, "MonAnn", w.printTitle);
-    add(r, "TPName", printOptions.name);
-    add(r, "TPAge", double(input.age));
-    add(r, "MonAnnSal", w.amountLabel);
-    add(r, "NetMonSal", shownValue(input.amount));
-    add(r, "CompCar", shownValue(input.carValue));
-    add(r, "CompCarCC", shownValue(input.carCost));
-    add(r, "TravAll", shownValue(input.travelAllowance));
-    add(r, "TravAllCC", shownValue(input.travelAllowance));
-    add(r, "MedAidCont", shownValue(input.medicalAid));
-    add(r, "MedAidContCC", shownValue(input.employerMedicalAid));
-    add(r, "PMems", double(input.principalMembers));
-    add(r, "AddBens", double(input.additionalBeneficiaries));
-    add(r, "TaxFreeMedPrint", result.medical.taxFree);
-    add(r, "OtherTaxFB", shownValue(input.otherFringeBenefits));
-    add(r, "OtherTaxFBCC", shownValue(input.otherFringeBenefits));
-    add(r, "PenDeduct", shownValue(f.employeePension));
-    add(r, "PenDeductCC", shownValue(f.employerPension));
-    add(r, "ProvDeduct", shownValue(f.employeeProvident));
-    add(r, "ProvDeductCC", shownValue(f.employerProvident));
-    add(r, "RADirective", input.raDirective == RaDirectiveNo ? "No" : "Yes");
-    add(r, "RADeduct", shownValue(input.raDeduction));
-    add(r, "MedDeduct", shownValue(input.medicalDeductions));
-    add(r, "UIFCont", shownValue(f.uifEmployee));
-    add(r, "UIFContCC", shownValue(f.uifEmployer));
-    add(r, "SkillLevy", shownValue(f.skillsLevy));
-    add(r, "TaxDeduct", shownValue(f.tax));
-    const bool anyExpense = input.otherExpenses() > 0;
-    add(r, "OEXPTXT", anyExpense ? OtherExpensesCaption : "");
-    for (int i = 0; i < OtherExpenseRows; ++i) {
-        const std::string n = std::to_string(i);
-        const bool filled = anyExpense && shownValue(input.otherExpense(i)) > 0;
-        r.emplace_back("ODedTxt" + n, filled ? input.otherExpenseText(i) : std::string());
-        r.emplace_back("ODedR" + n, std::string(filled ? "R" : ""));
-        r.emplace_back("ODedNum" + n,
-                       filled ? PrintValue(shownValue(input.otherExpense(i))) : PrintValue(std::int16_t(0)));
-        r.emplace_back("ODedNumCC" + n,
-                       filled ? PrintValue(shownValue(input.otherExpenseCompany(i))) : PrintValue(std::int16_t(0)));
-    }
-    add(r, "GSal", shownValue(result.grossSalary));
-    add(r, "TotCostComp", shownValue(result.totalCost));
-    const double onceOff = shownValue(result.onceOff);
-    add(r, "PlusCompCar1", onceOff > 0 ? "(plus a 'once-off' cost of R " + formatShortestFixed(onceOff) : std::string());
-    add(r, "PlusCompCar2", onceOff > 0 ? OnceOffAfter : "");
-    return r;
+namespace {
+
+constexpr auto T = PrintColumnType::Text;
+constexpr auto D = PrintColumnType::Double;
+
+// An other-expense row is printed when the rows hold any expense and its own
+// amount shows as more than 0; otherwise it is blank, its amounts 0.
+bool expensePrinted(const SalaryPackage& m, int row) {
+    return m.input.otherExpenses() > 0 && shownValue(m.input.otherExpense(row)) > 0;
 }
+
+constexpr const char* kExpenseFields[OtherExpenseRows][4] = {{"ODedTxt0", "ODedR0", "ODedNum0", "ODedNumCC0"},
+                                                              {"ODedTxt1", "ODedR1", "ODedNum1", "ODedNumCC1"},
+                                                              {"ODedTxt2", "ODedR2", "ODedNum2", "ODedNumCC2"},
+                                                              {"ODedTxt3", "ODedR3", "ODedNum3", "ODedNumCC3"}};
+
+static_assert(OtherExpenseRows == 4, "the SalPackage table has four other-expense rows");
+
+// ODedTxt, ODedR, ODedNum and ODedNumCC of other-expense row `Row`.
+template <class M, int Row>
+constexpr std::array<PrintField<M>, 4> expenseRow() {
+    const auto& name = kExpenseFields[Row];
+    return {{
+        {{name[0], T},
+         [](const M& m) -> PrintValue { return expensePrinted(m, Row) ? m.input.otherExpenseText(Row) : std::string(); }},
+        {{name[1], T}, [](const M& m) -> PrintValue { return std::string(expensePrinted(m, Row) ? "R" : ""); }},
+        {{name[2], D},
+         [](const M& m) -> PrintValue {
+             return expensePrinted(m, Row) ? PrintValue(shownValue(m.input.otherExpense(Row))) : PrintValue(std::int16_t(0));
+         }},
+        {{name[3], D},
+         [](const M& m) -> PrintValue {
+             return expensePrinted(m, Row) ? PrintValue(shownValue(m.input.otherExpenseCompany(Row)))
+                                           : PrintValue(std::int16_t(0));
+         }},
+    }};
+}
+
+// The "SalPackage" record, from the figures as the window's fields show them.
+template <class M>
+constexpr auto kPackagePrint = joinRows(
+    std::array<PrintField<M>, 28>{{
+        {{"MonAnn", T}, [](const M& m) -> PrintValue { return m.info().printTitle; }},
+        {{"TPName", T}, [](const M& m) -> PrintValue { return m.printOptions.name; }},
+        {{"TPAge", D}, [](const M& m) -> PrintValue { return double(m.input.age); }},
+        {{"MonAnnSal", T}, [](const M& m) -> PrintValue { return m.info().amountLabel; }},
+        {{"NetMonSal", D}, [](const M& m) -> PrintValue { return shownValue(m.input.amount); }},
+        {{"CompCar", D}, [](const M& m) -> PrintValue { return shownValue(m.input.carValue); }},
+        {{"CompCarCC", D}, [](const M& m) -> PrintValue { return shownValue(m.input.carCost); }},
+        {{"TravAll", D}, [](const M& m) -> PrintValue { return shownValue(m.input.travelAllowance); }},
+        {{"TravAllCC", D}, [](const M& m) -> PrintValue { return shownValue(m.input.travelAllowance); }},
+        {{"MedAidCont", D}, [](const M& m) -> PrintValue { return shownValue(m.input.medicalAid); }},
+        {{"MedAidContCC", D}, [](const M& m) -> PrintValue { return shownValue(m.input.employerMedicalAid); }},
+        {{"PMems", D}, [](const M& m) -> PrintValue { return double(m.input.principalMembers); }},
+        {{"AddBens", D}, [](const M& m) -> PrintValue { return double(m.input.additionalBeneficiaries); }},
+        {{"TaxFreeMedPrint", D}, [](const M& m) -> PrintValue { return m.result.medical.taxFree; }},
+        {{"OtherTaxFB", D}, [](const M& m) -> PrintValue { return shownValue(m.input.otherFringeBenefits); }},
+        {{"OtherTaxFBCC", D}, [](const M& m) -> PrintValue { return shownValue(m.input.otherFringeBenefits); }},
+        {{"PenDeduct", D}, [](const M& m) -> PrintValue { return shownValue(m.result.figures.employeePension); }},
+        {{"PenDeductCC", D}, [](const M& m) -> PrintValue { return shownValue(m.result.figures.employerPension); }},
+        {{"ProvDeduct", D}, [](const M& m) -> PrintValue { return shownValue(m.result.figures.employeeProvident); }},
+        {{"ProvDeductCC", D}, [](const M& m) -> PrintValue { return shownValue(m.result.figures.employerProvident); }},
+        {{"RADirective", T},
+         [](const M& m) -> PrintValue {
+             return m.input.raDirective == RaDirectiveNo ? "No" : "Yes";
+         }},
+        {{"RADeduct", D}, [](const M& m) -> PrintValue { return shownValue(m.input.raDeduction); }},
+        {{"MedDeduct", D}, [](const M& m) -> PrintValue { return shownValue(m.input.medicalDeductions); }},
+        {{"UIFCont", D}, [](const M& m) -> PrintValue { return shownValue(m.result.figures.uifEmployee); }},
+        {{"UIFContCC", D}, [](const M& m) -> PrintValue { return shownValue(m.result.figures.uifEmployer); }},
+        {{"SkillLevy", D}, [](const M& m) -> PrintValue { return shownValue(m.result.figures.skillsLevy); }},
+        {{"TaxDeduct", D}, [](const M& m) -> PrintValue { return shownValue(m.result.figures.tax); }},
+        {{"OEXPTXT", T},
+         [](const M& m) -> PrintValue {
+             return m.input.otherExpenses() > 0 ? OtherExpensesCaption : "";
+         }},
+    }},
+    expenseRow<M, 0>(), expenseRow<M, 1>(), expenseRow<M, 2>(), expenseRow<M, 3>(),
+    std::array<PrintField<M>, 4>{{
+        {{"GSal", D}, [](const M& m) -> PrintValue { return shownValue(m.result.grossSalary); }},
+        {{"TotCostComp", D}, [](const M& m) -> PrintValue { return shownValue(m.result.totalCost); }},
+        {{"PlusCompCar1", T},
+         [](const M& m) -> PrintValue {
+             return shownValue(m.result.onceOff) > 0 ? "(plus a 'once-off' cost of R " + formatShortestFixed(shownValue(m.result.onceOff)) : std::string();
+         }},
+        {{"PlusCompCar2", T},
+         [](const M& m) -> PrintValue {
+             return shownValue(m.result.onceOff) > 0 ? OnceOffAfter : "";
+         }},
+    }});
+
+}  // namespace
 
 namespace {
 
@@ -401,7 +440,7 @@ constexpr std::span<const InputField<PackageInput>> packageFieldsOf(PackageWindo
 template <PackageWindow W>
 constinit const ModelTable<SalaryPackageModel<W>> SalaryPackageModel<W>::table{
     packageFieldsOf(W), kPackageResults<SalaryPackageModel<W>, packageWindowInfo(W).direction>,
-    packageWindowInfo(W).report};
+    packageWindowInfo(W).report, kPackagePrint<SalaryPackageModel<W>>};
 
 template class SalaryPackageModel<PackageWindow::NettarMonthly>;
 template class SalaryPackageModel<PackageWindow::NettarAnnual>;

@@ -127,9 +127,6 @@ public:
     std::string raExplanationA() const;
     std::string raExplanationC() const;
 
-    // The "SalPackage" record, from the figures as the window's fields show them.
-    PrintRecord print() const;
-
 private:
     PackageWindow window_;
     std::vector<std::string_view> changed_;

@@ -91,7 +91,7 @@ TEST(CarComparison, NoIncomeWorksOutNothing) {
     for (double figure : {m.result.presentTax, m.result.firstCarValue, m.result.secondCarValue, m.result.taxFirstCar,
                           m.result.taxSecondCar, m.result.deductionClaim, m.result.taxWithAllowance})
         EXPECT_EQ(figure, 0);
-    const PrintRecord record = m.print();
+    const PrintRecord record = printRecord(m);
     EXPECT_EQ(test::show(*test::find(record, "PTInc")), "double 0");
     EXPECT_EQ(test::show(*test::find(record, "CarVal")), "double 90000");
     EXPECT_EQ(test::show(*test::find(record, "PTComit")), "double 0");
@@ -117,7 +117,7 @@ TEST(CarComparison, PrintRecord) {
     m.input = kept(example());
     m.printOptions.name = "J. Smith";
     ASSERT_FALSE(m.calculate());
-    const PrintRecord record = m.print();
+    const PrintRecord record = printRecord(m);
     const std::pair<const char*, PrintValue> expected[] = {
         {"TPName", std::string("J. Smith")}, {"PTInc", 200000.0},   {"PTComit", 33430.0},
         {"CarVal", 150000.0},                {"TaxAmount", 45000.0}, {"TaxAmount2", 72000.0},
@@ -135,8 +135,8 @@ TEST(CarComparison, PrintRecord) {
 
     m.input = example();
     ASSERT_FALSE(m.calculate());
-    EXPECT_EQ(test::show(*test::find(m.print(), "TaxComit3")), "double 45140") << "45 140.50 rounded down";
-    EXPECT_EQ(test::show(*test::find(m.print(), "YesNo")), "text \"No\"");
+    EXPECT_EQ(test::show(*test::find(printRecord(m), "TaxComit3")), "double 45140") << "45 140.50 rounded down";
+    EXPECT_EQ(test::show(*test::find(printRecord(m), "YesNo")), "text \"No\"");
 }
 
 // Bound to the shared state, the inputs live in the comparison record and slot

@@ -34,7 +34,7 @@ PrintRecord printed(typename Model::Input input) {
     m.input = input;
     m.printOptions.name = "J. Smith";
     EXPECT_FALSE(m.calculate());
-    return m.print();
+    return printRecord(m);
 }
 PrintRecord carRecord(CompanyCarInput input) { return printed<CompanyCarModel>(input); }
 PrintRecord houseRecord(CompanyHouseInput input) { return printed<CompanyHouseModel>(input); }
@@ -121,12 +121,12 @@ TEST(BenefitPrintRecords, InputsBelongToTheirFigures) {
     ASSERT_FALSE(car.calculate());
     car.input.fuelPaidBy = PaidByEmployee;
     car.input.carValue = 100000;
-    const PrintRecord stale = car.print();
+    const PrintRecord stale = printRecord(car);
     EXPECT_EQ(show(*find(stale, "FBCC1")), show(200000.0));
     EXPECT_EQ(show(*find(stale, "FBCC2")), show(std::string("Employer")));
     EXPECT_EQ(show(*find(stale, "FBANS1")), show(60000.0));
     ASSERT_FALSE(car.calculate());
-    const PrintRecord fresh = car.print();
+    const PrintRecord fresh = printRecord(car);
     EXPECT_EQ(show(*find(fresh, "FBCC1")), show(100000.0));
     EXPECT_EQ(show(*find(fresh, "FBCC2")), show(std::string("Employee")));
     EXPECT_EQ(show(*find(fresh, "FBANS1")), show(27360.0));
@@ -135,12 +135,12 @@ TEST(BenefitPrintRecords, InputsBelongToTheirFigures) {
     house.input = {300000, Unfurnished, PowerBySelf, 4, 12000, 12};
     ASSERT_FALSE(house.calculate());
     house.input.monthsOccupied = 6;
-    EXPECT_EQ(show(*find(house.print(), "Period")), show(12.0));
-    EXPECT_EQ(show(*find(house.print(), "Amount")), show(30000.0));
+    EXPECT_EQ(show(*find(printRecord(house), "Period")), show(12.0));
+    EXPECT_EQ(show(*find(printRecord(house), "Amount")), show(30000.0));
     // A refused calculation leaves the last calculated pair in place.
     house.input.monthsOccupied = 13;
     ASSERT_TRUE(house.calculate());
-    EXPECT_EQ(show(*find(house.print(), "Period")), show(12.0));
+    EXPECT_EQ(show(*find(printRecord(house), "Period")), show(12.0));
 }
 
 }  // namespace

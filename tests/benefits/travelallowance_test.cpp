@@ -188,7 +188,7 @@ TEST(TravelAllowancePrint, RecordOfEachMode) {
         m.printOptions.name = "J. Smith";
         ASSERT_FALSE(m.calculate());
         m.input = exampleCar();  // typed after the calculation: not printed
-        const PrintRecord record = m.print();
+        const PrintRecord record = printRecord(m);
         EXPECT_STREQ(m.reportInfo().reportFile, c.reportFile);
         EXPECT_STREQ(m.reportInfo().table, "traveldeduction");
         ASSERT_EQ(record.size(), std::size_t(table->columns.size()));

@@ -35,7 +35,7 @@ PrintRecord calculatedRecord(std::int16_t language, const std::function<void(Mod
     m.printOptions.name = "J. Smith";
     m.calculate();
     m.printOptions.language = language;
-    return m.print();
+    return printRecord(m);
 }
 
 }  // namespace nettar::test

@@ -39,7 +39,7 @@ TEST(CalculatorRows, NameOnlyTheirModelsKeys) {
                 << row.name << ": the take-home pay is an amount";
         }
         // A row lists print fields exactly when its model prints.
-        EXPECT_EQ(row.printColumns.empty(), *m->report().table == '\0') << row.name;
+        EXPECT_EQ(row.printColumns().empty(), *m->report().table == '\0') << row.name;
     }
 }
 
@@ -69,19 +69,36 @@ TEST(CalculatorRows, NamesAndWindowsAreUnique) {
 TEST(PrintCatalogue, IsTheRowsFields) {
     std::set<std::string> tables;
     for (const CalculatorRow& row : calculatorRows()) {
-        if (row.printColumns.empty()) continue;
+        const std::span<const PrintColumnSpec> columns = row.printColumns();
+        if (columns.empty()) continue;
         const std::string name = row.make()->report().table;
         tables.insert(name);
         const PrintTable* table = findPrintTable(QString::fromStdString(name));
         ASSERT_NE(table, nullptr) << row.name;
-        ASSERT_EQ(std::size_t(table->columns.size()), row.printColumns.size()) << row.name;
-        for (std::size_t i = 0; i < row.printColumns.size(); ++i) {
-            EXPECT_EQ(table->columns[qsizetype(i)].name.toStdString(), row.printColumns[i].name) << row.name;
-            EXPECT_EQ(table->columns[qsizetype(i)].type, row.printColumns[i].type) << row.name;
+        ASSERT_EQ(std::size_t(table->columns.size()), columns.size()) << row.name;
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            EXPECT_EQ(table->columns[qsizetype(i)].name.toStdString(), columns[i].name) << row.name;
+            EXPECT_EQ(table->columns[qsizetype(i)].type, columns[i].type) << row.name;
         }
     }
     EXPECT_EQ(std::size_t(printCatalogue().size()), tables.size());
     EXPECT_NE(findPrintTable("irp5mon"), nullptr) << "names are found whatever their case";
+}
+
+// The monthly table's fields with the last one left out (0), retyped (1) or
+// renamed (2).
+enum class Change { Fewer, Retyped, Renamed };
+template <Change C>
+std::span<const PrintColumnSpec> changedMonthlyColumns() {
+    static const std::vector<PrintColumnSpec> columns = [] {
+        const std::span<const PrintColumnSpec> monthly = findCalculatorRow("monthly")->printColumns();
+        std::vector<PrintColumnSpec> out(monthly.begin(), monthly.end());
+        if (C == Change::Fewer) out.pop_back();
+        else if (C == Change::Retyped) out.back().type = PrintColumnType::Double;  // EOE, a text
+        else out.back() = {"EOF", PrintColumnType::Text};
+        return out;
+    }();
+    return columns;
 }
 
 // Two rows of one table must agree on its fields, or the stored record would
@@ -89,15 +106,11 @@ TEST(PrintCatalogue, IsTheRowsFields) {
 TEST(PrintCatalogue, RefusesRowsThatDisagreeOnATable) {
     const CalculatorRow* monthly = findCalculatorRow("monthly");
     ASSERT_NE(monthly, nullptr);
-    std::vector<PrintColumnSpec> fewer(monthly->printColumns.begin(), monthly->printColumns.end() - 1);
-    std::vector<PrintColumnSpec> retyped(monthly->printColumns.begin(), monthly->printColumns.end());
-    retyped.back().type = PrintColumnType::Double;  // EOE, a text
-    std::vector<PrintColumnSpec> renamed = retyped;
-    renamed.back() = {"EOF", PrintColumnType::Text};
-    for (const std::vector<PrintColumnSpec>* other : {&fewer, &retyped, &renamed}) {
+    for (auto other : {changedMonthlyColumns<Change::Fewer>, changedMonthlyColumns<Change::Retyped>,
+                       changedMonthlyColumns<Change::Renamed>}) {
         CalculatorRow again = *monthly;
         again.name = "monthly-again";
-        again.printColumns = *other;
+        again.printColumns = other;
         const CalculatorRow rows[] = {*monthly, again};
         EXPECT_THROW(printCatalogueOf(rows), std::logic_error);
     }

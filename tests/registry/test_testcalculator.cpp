@@ -42,7 +42,6 @@ struct DoublingModel : CalculatorModel<DoublingInput> {
         result.twice = steps(2 * input.amount, "twice the amount");
         return std::nullopt;
     }
-    PrintRecord print() const { return {{"TPName", printOptions.name}, {"Twice", result.twice}}; }
 };
 
 constexpr InputField<DoublingInput> kDoublingFields[] = {
@@ -51,11 +50,12 @@ constexpr InputField<DoublingInput> kDoublingFields[] = {
 constexpr ResultField<DoublingModel> kDoublingResults[] = {
     {{"twice", "numTwice", "Twice the amount", 2}, [](const DoublingModel& m) { return m.result.twice; }},
 };
-constinit const ModelTable<DoublingModel> DoublingModel::table{kDoublingFields, kDoublingResults,
-                                                               {"TestDoubling", "\\Doubling.rpt", "Doubling"}};
-
-constexpr PrintColumnSpec kDoublingColumns[] = {{"TPName", PrintColumnType::Text},
-                                                {"Twice", PrintColumnType::Double}};
+constexpr PrintField<DoublingModel> kDoublingPrint[] = {
+    {{"TPName", PrintColumnType::Text}, [](const DoublingModel& m) -> PrintValue { return m.printOptions.name; }},
+    {{"Twice", PrintColumnType::Double}, [](const DoublingModel& m) -> PrintValue { return m.result.twice; }},
+};
+constinit const ModelTable<DoublingModel> DoublingModel::table{
+    kDoublingFields, kDoublingResults, {"TestDoubling", "\\Doubling.rpt", "Doubling"}, kDoublingPrint};
 constexpr std::string_view kDoublingRands[] = {"twice"};
 
 const CalculatorRow kDoublingRow{makeCalculation<DoublingModel>,
@@ -63,7 +63,7 @@ const CalculatorRow kDoublingRow{makeCalculation<DoublingModel>,
                                  "Doubling: twice an amount",
                                  {"frmDoubling", "Doubling", {"mnuTaxCalc", "mnuDoubling", "D&oubling", false},
                                   "monthly"},
-                                 kDoublingColumns,
+                                 printColumnsOf<DoublingModel>,
                                  "amount",
                                  kDoublingRands};
 

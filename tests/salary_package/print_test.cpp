@@ -62,7 +62,7 @@ TEST(SalaryPackagePrint, RecordOfAGrossUp) {
     m.input.otherExpenseText4 = "not printed: no amount";
     m.printOptions.name = "<b>J. Smith</b>";
     ASSERT_FALSE(m.calculate());
-    const PrintRecord r = m.print();
+    const PrintRecord r = printRecord(m);
     EXPECT_EQ(names(r), kColumns);
 
     struct Case {
@@ -134,7 +134,7 @@ TEST(SalaryPackagePrint, OtherExpenseRowsAndOnceOffWhenEmpty) {
         m.input.otherExpense1 = c.expense;
         m.input.raDirective = RaDirectiveYes;
         ASSERT_FALSE(m.calculate());
-        const PrintRecord r = m.print();
+        const PrintRecord r = printRecord(m);
         EXPECT_EQ(names(r), kColumns) << c.name;
         EXPECT_EQ(field(r, "MonAnn"), "text \"ZarizerOdu Salary Package Calculation : Annual\"");
         EXPECT_EQ(field(r, "MonAnnSal"), "text \"Total package amount\"");
