@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
+#include <utility>
 
 #include "cli/values.h"
 #include "engine/numbers.h"
@@ -108,10 +108,15 @@ std::string wholeRands(double amount) { return "R " + formatNumber(amount, 0); }
 // say between which two a threshold lies, and halving that step places it.
 class MarkerFinder {
 public:
-    MarkerFinder(const cli::Calculator& c, cli::InputValues values, std::size_t key, const FieldSpec& field,
-                 const FigureIndex& index)
-        : c_(c), values_(std::move(values)), key_(key), whole_(field.kind == FieldSpec::Kind::Whole),
-          index_(index) {}
+    MarkerFinder(const cli::Calculator& c, cli::InputValues values, std::size_t key, const FieldSpec& field)
+        : c_(c), values_(std::move(values)), key_(key) {
+        // The smallest difference the swept field can hold, so that a marker
+        // stands on a value the field can take.
+        if (field.kind == FieldSpec::Kind::Whole)
+            unit_ = 1;
+        else if (field.decimals >= 0)
+            unit_ = std::pow(10.0, -field.decimals);
+    }
 
     std::optional<std::vector<double>> resultsAt(double x) {
         values_.setNumber(key_, x);
@@ -120,20 +125,20 @@ public:
         return std::move(o.results);
     }
 
-    // The least swept value where `crossed` holds, given that it fails at
-    // the point before `first` and holds at `first` (a rising figure).
+    // The last swept value where `crossed` fails and the first where it
+    // holds, given that it fails at the point before `first` and holds at
+    // `first` (a rising figure): as close as the field's values come.
     template <class Crossed>
-    double place(const std::vector<SweepPoint>& points, std::size_t first, Crossed crossed) {
+    std::pair<double, double> place(const std::vector<SweepPoint>& points, std::size_t first, Crossed crossed) {
         double lo = points[first - 1].amount, hi = points[first].amount;
-        for (int i = 0; i < 100; ++i) {
-            const double gap = hi - lo;
-            if (whole_ ? gap <= 1 : gap <= std::max(1e-9, std::abs(hi) * 1e-14)) break;
-            double mid = lo + gap / 2;
-            if (whole_) mid = std::floor(mid);
+        for (int i = 0; i < 100 && hi - lo > std::max(1e-9, std::abs(hi) * 1e-14); ++i) {
+            double mid = lo + (hi - lo) / 2;
+            if (unit_ > 0) mid = std::round(mid / unit_) * unit_;
+            if (mid <= lo || mid >= hi) break;
             const auto r = resultsAt(mid);
             (r && crossed(*r) ? hi : lo) = mid;
         }
-        return hi;
+        return {lo, hi};
     }
 
     // The first point (after the first) at which `crossed` holds while the
@@ -150,8 +155,7 @@ public:
     const cli::Calculator& c_;
     cli::InputValues values_;
     std::size_t key_;
-    bool whole_;
-    const FigureIndex& index_;
+    double unit_ = 0;  // 0: any value
 };
 
 std::vector<SweepMarker> findMarkers(const cli::Calculator& c, const cli::InputValues& base, std::size_t key,
@@ -159,18 +163,24 @@ std::vector<SweepMarker> findMarkers(const cli::Calculator& c, const cli::InputV
                                      const std::vector<SweepPoint>& points) {
     std::vector<SweepMarker> markers;
     if (points.size() < 2 || index.tax < 0) return markers;
-    MarkerFinder finder(c, base, key, field, index);
+    MarkerFinder finder(c, base, key, field);
     const int ageAt = base.indexOf("age");
     const double rebate = rebateForAge(ageAt >= 0 ? static_cast<int>(base.numberAt(ageAt)) : 0);
     const auto tax = static_cast<std::size_t>(index.tax);
+    // A marker stands at the first value at or past its threshold; the
+    // rebate's, whose tax is 0 up to and at it, at the last value without tax.
     const auto add = [&](SweepMarker::Kind kind, std::string name, double threshold, auto crossed) {
-        if (const std::size_t i = MarkerFinder::firstCrossing(points, crossed))
-            markers.push_back({kind, std::move(name), threshold, finder.place(points, i, crossed)});
+        if (const std::size_t i = MarkerFinder::firstCrossing(points, crossed)) {
+            const auto [before, at] = finder.place(points, i, crossed);
+            markers.push_back({kind, std::move(name), threshold,
+                               kind == SweepMarker::Kind::RebateThreshold ? before : at});
+        }
     };
 
     // Tax starts where the scale's tax passes the rebate.
-    add(SweepMarker::Kind::RebateThreshold, "Tax threshold " + wholeRands(incomeForScaleTax(rebate)),
-        incomeForScaleTax(rebate), [&](const std::vector<double>& r) { return r[tax] > 0; });
+    const double taxFrom = incomeForScaleTax(rebate);
+    add(SweepMarker::Kind::RebateThreshold, "Tax threshold " + wholeRands(taxFrom), taxFrom,
+        [&](const std::vector<double>& r) { return r[tax] > 0; });
 
     // A bracket's edge is where the year's tax before the rebate reaches the
     // scale's tax at that edge; the period's tax is the year's shared over
@@ -211,13 +221,13 @@ SweepRange SweepRange::byCount(double from, double to, std::size_t points) {
     r.from = from;
     r.to = to;
     r.step = points > 1 ? (to - from) / static_cast<double>(points - 1) : 1;
-    r.count_ = points;
+    r.count = points;
     return r;
 }
 
 std::size_t SweepRange::pointCount() const {
     if (!std::isfinite(from) || !std::isfinite(to) || to < from) return 0;
-    if (count_ > 0) return count_;
+    if (count > 0) return count;
     if (from == to) return 1;
     if (!std::isfinite(step) || step <= 0) return 0;
     const double steps = std::floor((to - from) / step + kCountSlack);
@@ -227,7 +237,7 @@ std::size_t SweepRange::pointCount() const {
 }
 
 double SweepRange::at(std::size_t i) const {
-    if (count_ > 0 && i + 1 == count_) return to;
+    if (count > 0 && i + 1 == count) return to;
     return std::min(to, from + static_cast<double>(i) * step);
 }
 

@@ -30,6 +30,8 @@ struct SweepRange {
     double from = 0;
     double to = 0;
     double step = 1;
+    // Non-zero: exactly this many values, the last `to` exactly (byCount).
+    std::size_t count = 0;
 
     // `points` values from `from` to `to`, both ends included (points >= 2;
     // 1 gives `from` alone). The last value is `to` exactly.
@@ -39,9 +41,6 @@ struct SweepRange {
     std::size_t pointCount() const;
     // The i-th value (i < pointCount()).
     double at(std::size_t i) const;
-
-private:
-    std::size_t count_ = 0;  // set by byCount: the last value is then `to`
 };
 
 // Why a sweep cannot run at all (the command line exits 2 on it).
@@ -94,8 +93,13 @@ struct SweepMarker {
     };
     Kind kind;
     std::string name;   // e.g. "25 % bracket from R 122 000", "Tax threshold (R 46 000)"
-    double threshold;   // the figure marked: annual taxable income; UIF: the period's ceiling
-    double amount;      // the swept value where the sweep's own figures cross it
+    double threshold;   // the figure marked: annual taxable income; UIF: the monthly ceiling
+    // The swept value where the sweep's own figures cross it, as close as
+    // the swept field's values come: the first value at or past it; for
+    // the rebate threshold (no tax up to and at it), the last value without
+    // tax. A bracket edge assumes a whole period (a full month, a normal
+    // week, a whole year), as the year's tax is shared over the periods.
+    double amount;
 };
 
 struct SweepResult {
