@@ -13,6 +13,7 @@
 #include "engine/scale.h"
 #include "engine/setup.h"
 #include "engine/taxyear.h"
+#include "registry/calculatorrow.h"
 #include "whatif/sweep.h"
 
 namespace nettar::whatif {
@@ -276,6 +277,32 @@ TEST(Sweep, ACancelledSweepStopsWithThePointsItHas) {
     EXPECT_TRUE(r.cancelled);
     EXPECT_TRUE(r.points.empty());
     EXPECT_TRUE(r.markers.empty());
+}
+
+// A misspelt key in a row's what-if would draw a figure as 0 without a word.
+TEST(Sweep, EveryWhatIfNamesKeysOfItsCalculator) {
+    std::vector<std::string> withWhatIf;
+    for (const CalculatorRow& row : calculatorRows()) {
+        const cli::Calculator& c = calc(row.name);
+        EXPECT_EQ(hasWhatIf(c), row.whatIf.exists()) << row.name;
+        if (!row.whatIf.exists()) continue;
+        withWhatIf.push_back(row.name);
+        const cli::InputValues values(c.inputs, c.settings);
+        const auto isResult = [&](std::string_view key) {
+            return std::any_of(c.results.begin(), c.results.end(), [&](const ResultSpec& r) { return key == r.key; });
+        };
+        const WhatIfFigures& f = row.whatIf;
+        for (std::string_view key : f.grossInputs) EXPECT_GE(values.indexOf(key), 0) << row.name << " " << key;
+        for (std::string_view key : f.takeHomeLess) EXPECT_TRUE(isResult(key)) << row.name << " " << key;
+        for (const char* key : {f.grossResult, f.takeHomeResult, f.costResult, f.uifResult})
+            EXPECT_TRUE(!*key || isResult(key)) << row.name << " " << key;
+        EXPECT_TRUE(isResult(f.taxResult)) << row.name;
+        EXPECT_NE(f.grossInputs.empty(), !*f.grossResult) << row.name << ": gross pay from inputs or a result";
+        EXPECT_NE(f.takeHomeLess.empty(), !*f.takeHomeResult) << row.name << ": take-home from a result or less results";
+        EXPECT_GE(values.indexOf(row.mainAmountKey), 0) << row.name;
+    }
+    EXPECT_EQ(withWhatIf, (std::vector<std::string>{"annual", "monthly", "weekly", "daily", "grossup-monthly",
+                                                    "grossup-annual", "forward-monthly", "forward-annual"}));
 }
 
 TEST(Sweep, FiguresComeFromTheRowsResults) {
