@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -114,6 +115,10 @@ struct SweepOptions {
     const std::atomic<bool>* cancel = nullptr;
     // Find the markers (a few dozen extra runs); the command line skips it.
     bool markers = true;
+    // Given: each point goes to it in range order, its rates worked out,
+    // instead of into SweepResult::points (and no markers are found), so a
+    // long sweep holds two points at a time. The point may be moved from.
+    std::function<void(SweepPoint&)> sink;
 };
 
 // Runs `calculator` once per value of `key` in `range`, every other input
