@@ -249,8 +249,19 @@ std::optional<SweepError> checkSweep(const cli::Calculator& calculator, std::str
         return SweepError{"the sweep has more than " + std::to_string(MaxSweepPoints) + " points", k};
     for (const double end : {range.from, range.to})
         if (auto refusal = cli::checkNumber(*field, end)) return SweepError{refusal->message, k};
-    if (field->kind == FieldSpec::Kind::Whole && range.from < range.to && range.step != std::floor(range.step))
-        return SweepError{"the sweep's STEP must be a whole number for " + cli::inQuotes(key), k};
+    // A step the field cannot hold would calculate values no one can type;
+    // a count of points spreads them evenly whatever the field holds.
+    if (range.count == 0 && range.from < range.to) {
+        if (field->kind == FieldSpec::Kind::Whole && range.step != std::floor(range.step))
+            return SweepError{"the sweep's STEP must be a whole number for " + cli::inQuotes(key), k};
+        if (field->kind == FieldSpec::Kind::Decimal && field->decimals >= 0) {
+            const double units = range.step * std::pow(10.0, field->decimals);
+            if (std::abs(units - std::round(units)) > 1e-6 * std::max(1.0, units))
+                return SweepError{"the sweep's STEP has more decimal places than " + cli::inQuotes(key) + " takes (" +
+                                      std::to_string(field->decimals) + ")",
+                                  k};
+        }
+    }
     return std::nullopt;
 }
 

@@ -53,7 +53,8 @@ struct SweepError {
 // Whether `key` can be swept on `calculator` over `range`: a number input
 // (or settings key) of the calculator; finite ends, from <= to, a positive
 // step; at most MaxSweepPoints values; both ends inside the key's field
-// range, and whole numbers for a whole-number field.
+// range and with no more places than it takes, and so the step (a range by
+// count spreads its points evenly, whatever the field's places).
 std::optional<SweepError> checkSweep(const cli::Calculator& calculator, std::string_view key,
                                      const SweepRange& range);
 

@@ -261,6 +261,7 @@ TEST(Sweep, CheckRefusesARangeThatCannotRun) {
         {"a negative step", "monthly", "remuneration", {0, 100, -1}, "STEP"},
         {"not a number", "monthly", "remuneration", {nan, 100, 1}, "numbers"},
         {"a fraction of a whole-number field", "monthly", "remuneration", {0, 100, 0.5}, "whole"},
+        {"less than a cent of a field in cents", "weekly", "remuneration", {0, 100, 0.005}, "decimal places"},
         {"an unknown key", "monthly", "salary", {0, 100, 1}, "unknown key"},
         {"a date", "monthly", "start_date", {39508, 39510, 1}, "not a number"},
         {"a calculator without a what-if", "scale", "taxable_income", {0, 100, 1}, "no what-if"},
@@ -272,6 +273,9 @@ TEST(Sweep, CheckRefusesARangeThatCannotRun) {
     }
     EXPECT_FALSE(checkSweep(calc("monthly"), "remuneration", {0, 99999, 1}));
     EXPECT_FALSE(checkSweep(calc("monthly"), "uif_monthly_limit", {0, 20000, 100})) << "a settings key";
+    EXPECT_FALSE(checkSweep(calc("weekly"), "remuneration", {0, 100, 0.07})) << "cents";
+    EXPECT_FALSE(checkSweep(calc("annual"), "remuneration", SweepRange::byCount(0, 24691, ChartPoints)))
+        << "the chart's points, spread evenly";
 }
 
 TEST(Sweep, ACancelledSweepStopsWithThePointsItHas) {
