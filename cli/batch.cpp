@@ -317,12 +317,14 @@ bool BatchEngine::addCells(const CsvRow& row) {
     return true;
 }
 
-bool BatchEngine::addSheetRow(const sheets::SheetRow& row, std::size_t sheetRow) {
+bool BatchEngine::addSheetRow(const sheets::SheetRow& row, std::size_t sheetRow,
+                              const std::vector<std::size_t>* columns) {
     if (!taking()) return false;
     std::optional<std::string> name;
     if (nameColumn_ && *nameColumn_ < row.size() && !row[*nameColumn_].blank())
         name = sheets::cellText(row[*nameColumn_]);
     const auto place = [&](std::size_t col) {
+        if (columns && col < columns->size()) col = (*columns)[col];
         return "row " + std::to_string(sheetRow) + ", column " + sheets::columnLetters(col) + ": ";
     };
     Outcome outcome;
