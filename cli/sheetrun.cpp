@@ -87,6 +87,7 @@ nlohmann::json keptJson(const Cell& c) {
 // An input's cell in the XLSX output: its checked value, typed, when the
 // row was calculated; else as it came.
 Cell outputInput(const InputValues* inputs, const FieldSpec* field, const Cell& given) {
+    if (given.type == Cell::Type::Error) return Cell();  // the error column says why
     if (!inputs || !field || given.blank()) return given;
     const int i = inputs->indexOf(field->key);
     if (i < 0) return given;

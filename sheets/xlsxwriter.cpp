@@ -2,6 +2,7 @@
 
 #include <xlsxwriter.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -55,6 +56,42 @@ private:
     std::filesystem::path path_;
 };
 
+// Text as XML can hold it: libxlsxwriter copies bytes as they are, and a
+// byte that is not UTF-8 (a CSV saved in Windows-1252) or a control
+// character would make a workbook no spreadsheet program opens. Each such
+// byte becomes U+FFFD.
+std::string xmlSafe(std::string_view s) {
+    static constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size();) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        std::size_t n = 0;
+        std::uint32_t cp = 0;
+        if (b < 0x80) n = 1, cp = b;
+        else if ((b & 0xE0) == 0xC0) n = 2, cp = b & 0x1F;
+        else if ((b & 0xF0) == 0xE0) n = 3, cp = b & 0x0F;
+        else if ((b & 0xF8) == 0xF0) n = 4, cp = b & 0x07;
+        bool ok = n > 0 && i + n <= s.size();
+        for (std::size_t k = 1; ok && k < n; ++k) {
+            const auto c = static_cast<unsigned char>(s[i + k]);
+            ok = (c & 0xC0) == 0x80;
+            cp = (cp << 6) | (c & 0x3F);
+        }
+        static constexpr std::uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+        ok = ok && cp >= kLeast[n] && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF) &&
+             !(cp < 0x20 && cp != '\t' && cp != '\n' && cp != '\r') && cp != 0xFFFE && cp != 0xFFFF;
+        if (ok) {
+            out.append(s.substr(i, n));
+            i += n;
+        } else {
+            out.append(kReplacement);
+            ++i;
+        }
+    }
+    return out;
+}
+
 void check(lxw_error e, const char* what) {
     if (e != LXW_NO_ERROR) throw SheetError(std::string("The workbook cannot be written: ") + what + ": " + lxw_strerror(e) + ".");
 }
@@ -87,7 +124,7 @@ std::string xlsxBytes(const OutputTable& table) {
 
     try {
         for (std::size_t c = 0; c < table.columns.size(); ++c)
-            check(worksheet_write_string(sheet, 0, lxw_col_t(c), table.columns[c].title.c_str(), heading),
+            check(worksheet_write_string(sheet, 0, lxw_col_t(c), xmlSafe(table.columns[c].title).c_str(), heading),
                   "a column title");
         worksheet_freeze_panes(sheet, 1, 0);
         std::vector<double> sums(table.columns.size(), 0.0);
@@ -108,7 +145,7 @@ std::string xlsxBytes(const OutputTable& table) {
                 case Cell::Type::Text:
                 case Cell::Type::Error:
                     if (!cell.text.empty())
-                        check(worksheet_write_string(sheet, r, col, cell.text.c_str(), nullptr), "a text");
+                        check(worksheet_write_string(sheet, r, col, xmlSafe(cell.text).c_str(), nullptr), "a text");
                     break;
                 }
             }
@@ -120,7 +157,7 @@ std::string xlsxBytes(const OutputTable& table) {
                 if (table.columns[c].kind == OutputColumn::Kind::Rand) {
                     check(worksheet_write_number(sheet, r, lxw_col_t(c), sums[c], randTotal), "a total");
                 } else if (!labelled) {
-                    check(worksheet_write_string(sheet, r, lxw_col_t(c), table.totalsLabel.c_str(), heading),
+                    check(worksheet_write_string(sheet, r, lxw_col_t(c), xmlSafe(table.totalsLabel).c_str(), heading),
                           "the totals' label");
                     labelled = true;
                 }
