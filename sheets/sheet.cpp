@@ -584,8 +584,10 @@ void readWorkbook(const std::filesystem::path& file, FileKind kind, Factory& fac
             if (factory.parts.repacked.empty()) filter.read_file(path);
             else filter.read_stream(factory.parts.repacked);
         } else {
+            const std::string fixed = detail::odsForOrcus(path);
             orcus::orcus_ods filter(&factory);
-            filter.read_file(path);
+            if (fixed.empty()) filter.read_file(path);
+            else filter.read_stream(fixed);
         }
     } catch (const std::exception& e) {
         const std::string why = e.what();

@@ -1,11 +1,12 @@
 #include "xlsxwriter.h"
 
+#include "sheets/xlsxparts.h"
+
 #include <xlsxwriter.h>
 
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <map>
 #include <random>
 #include <sstream>
 
@@ -122,6 +123,8 @@ std::string xlsxBytes(const OutputTable& table) {
     lxw_format* date = workbook_add_format(book);
     format_set_num_format(date, "dd/mm/yyyy");
 
+    // Every number written, to be put back in full (see exactNumbers).
+    std::map<std::pair<std::size_t, std::size_t>, double> numbers;
     try {
         for (std::size_t c = 0; c < table.columns.size(); ++c)
             check(worksheet_write_string(sheet, 0, lxw_col_t(c), xmlSafe(table.columns[c].title).c_str(), heading),
@@ -138,6 +141,7 @@ std::string xlsxBytes(const OutputTable& table) {
                 case Cell::Type::Empty: break;
                 case Cell::Type::Number:
                     check(worksheet_write_number(sheet, r, col, cell.number, isRand ? rand : nullptr), "a number");
+                    numbers[{r, c}] = cell.number;
                     if (isRand) sums[c] += cell.number;
                     break;
                 case Cell::Type::Date: check(worksheet_write_number(sheet, r, col, cell.number, date), "a date"); break;
@@ -156,6 +160,7 @@ std::string xlsxBytes(const OutputTable& table) {
             for (std::size_t c = 0; c < table.columns.size(); ++c) {
                 if (table.columns[c].kind == OutputColumn::Kind::Rand) {
                     check(worksheet_write_number(sheet, r, lxw_col_t(c), sums[c], randTotal), "a total");
+                    numbers[{r, c}] = sums[c];
                 } else if (!labelled) {
                     check(worksheet_write_string(sheet, r, lxw_col_t(c), xmlSafe(table.totalsLabel).c_str(), heading),
                           "the totals' label");
@@ -169,10 +174,14 @@ std::string xlsxBytes(const OutputTable& table) {
     }
     check(workbook_close(book), "saving it");
 
-    std::ifstream in(folder.path() / "results.xlsx", std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) throw SheetError("The workbook cannot be written: its file cannot be read back.");
-    return bytes;
+    try {
+        auto entries = detail::zipEntries(file);
+        for (auto& [name, data] : entries)
+            if (name == "xl/worksheets/sheet1.xml") data = detail::exactNumbers(data, numbers);
+        return detail::storedZip(entries);
+    } catch (const std::exception& e) {
+        throw SheetError(std::string("The workbook cannot be written: its file cannot be read back (") + e.what() + ").");
+    }
 }
 
 void writeXlsx(const std::filesystem::path& target, const OutputTable& table) {

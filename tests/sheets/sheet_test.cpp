@@ -55,6 +55,12 @@ TEST(SheetRead, CellsArriveTyped) {
         {"real.ods", nullptr, 1, 2, Cell::ofNumber(1000)},
         {"real.ods", nullptr, 1, 3, Cell::ofDate(daySerial({2008, 3, 1}))},
         {"real.ods", nullptr, 2, 2, Cell::ofText("R 2 000")},
+        // the covered cell of the merged heading keeps its column
+        {"real.ods", nullptr, 0, 1, Cell()},
+        {"real.ods", nullptr, 0, 2, Cell::ofText("remuneration")},
+        {"real.ods", nullptr, 1, 1, Cell::ofText("x")},
+        // a TRUE cell arrives as its text, which the input reader takes
+        {"real.ods", nullptr, 3, 3, Cell::ofText("TRUE")},
         {"real.ods", "Other", 0, 0, Cell::ofText("on the second sheet")},
     };
     for (const CellCase& c : cells) {
