@@ -16,6 +16,7 @@
 #include "cli/inputstream.h"
 #include "cli/options.h"
 #include "cli/reportbatch.h"
+#include "cli/sheetrun.h"
 #include "cli/storedsettings.h"
 #include "cli/sweep.h"
 #include "cli/values.h"
@@ -269,6 +270,10 @@ int runCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
         return ExitCannotRun;
     }
 
+    if (const auto problem = sheetOptionsProblem(o)) {
+        err << "nettar-calc: " << *problem << '\n';
+        return ExitCannotRun;
+    }
     if (o.sweep)
         if (const auto conflict = sweepConflict(o, *calc)) {
             err << "nettar-calc: " << *conflict << '\n';
@@ -327,7 +332,10 @@ int runCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
         return batch.get();
     };
     try {
+        if (sheetInput(o) || o.format == Format::Xlsx)
+            return runRows(*calc, o, stored, *source, out, err, o.report ? startBatch : nullptr);
         switch (o.format) {
+        case Format::Xlsx: break;  // above
         case Format::Json: {
             ReportBatch* b = o.report ? startBatch(1) : nullptr;
             if (o.report && !b) return ExitCannotRun;

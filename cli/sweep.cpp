@@ -5,6 +5,7 @@
 
 #include "cli/cli.h"
 #include "cli/csv.h"
+#include "cli/sheetrun.h"
 #include "cli/values.h"
 #include "cli/writers.h"
 #include "engine/numbers.h"
@@ -96,6 +97,8 @@ std::optional<std::string> parseSweepSpec(std::string_view text, SweepSpec& spec
 std::optional<std::string> sweepConflict(const Options& o, const Calculator& c) {
     if (o.report) return "--sweep cannot be used with --report";
     if (o.format == Format::Text) return "--sweep writes json, jsonl or csv, not --format text";
+    if (o.format == Format::Xlsx) return "--sweep writes json, jsonl or csv, not --format xlsx";
+    if (sheetInput(o)) return "--sweep takes its other inputs as one JSON object, not a spreadsheet";
     if (!o.keep.empty()) return "--sweep cannot be used with --keep: the sweep is one record";
     if (o.explain) return "--sweep cannot be used with --explain: a sweep keeps no working";
     SweepSpec spec;
