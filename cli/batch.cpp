@@ -316,4 +316,6 @@ bool BatchEngine::addCells(const CsvRow& row) {
     return true;
 }
 
+bool BatchEngine::addSheetRow(const sheets::SheetRow&, std::size_t) { throw std::logic_error("not written yet"); }
+
 }  // namespace nettar::cli

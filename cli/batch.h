@@ -22,6 +22,7 @@
 #include "cli/csv.h"
 #include "cli/jsonrecord.h"
 #include "cli/values.h"
+#include "sheets/sheet.h"
 
 namespace nettar::cli {
 
@@ -115,6 +116,11 @@ public:
     bool headerLeavesSettingOut() const;
     // A row of cells under the header; a blank cell leaves its key out.
     bool addCells(const CsvRow& row);
+    // A row of a sheet's typed cells under the header, each read through
+    // sheets::inputText; an empty cell leaves its key out. `sheetRow` (from
+    // 1) is the row's number in the sheet: a cell that cannot be read is
+    // refused naming its row and column ("row 7, column C").
+    bool addSheetRow(const sheets::SheetRow& row, std::size_t sheetRow);
 
     // Why `key` cannot be kept: it is read or written by the calculator.
     std::optional<std::string> keepClash(const std::string& key) const;
