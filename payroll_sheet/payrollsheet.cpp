@@ -11,8 +11,8 @@ namespace {
 
 bool isBlank(std::string_view text) { return text.find_first_not_of(" \t\r\n") == std::string_view::npos; }
 
-bool blankRow(const std::vector<std::string>& cells) {
-    return std::all_of(cells.begin(), cells.end(), [](const std::string& c) { return isBlank(c); });
+bool blankRow(const sheets::SheetRow& cells) {
+    return std::all_of(cells.begin(), cells.end(), [](const sheets::Cell& c) { return c.blank(); });
 }
 
 std::span<const FieldSpec> fieldsOf(const cli::Calculator& c, bool settings) {
@@ -85,15 +85,31 @@ const cli::Calculator* fittingCalculator(const std::vector<std::string>& header)
     return tied ? nullptr : best;
 }
 
+SheetTable SheetTable::of(const sheets::Sheet& sheet) {
+    SheetTable table;
+    std::size_t r = 0;
+    while (r < sheet.rows.size() && blankRow(sheet.rows[r])) ++r;
+    if (r == sheet.rows.size()) return table;
+    for (const sheets::Cell& c : sheet.rows[r]) table.header.push_back(sheets::cellText(c));
+    for (++r; r < sheet.rows.size(); ++r) {
+        table.rows.push_back(sheet.rows[r]);
+        table.sheetRows.push_back(r + 1);
+    }
+    return table;
+}
+
 PayrollSheet::PayrollSheet(SheetTable table) : table_(std::move(table)) {
     for (auto& row : table_.rows) row.resize(table_.header.size());
+    for (std::size_t r = table_.sheetRows.size(); r < table_.rows.size(); ++r) table_.sheetRows.push_back(r + 2);
     outcomes_.resize(table_.rows.size());
     revisions_.assign(table_.rows.size(), 0);
     calc_ = fittingCalculator(table_.header);
     remap();
 }
 
-const std::string& PayrollSheet::cell(int row, int column) const { return table_.rows[row][column]; }
+const sheets::Cell& PayrollSheet::cell(int row, int column) const { return table_.rows[row][column]; }
+
+std::string PayrollSheet::cellText(int row, int column) const { return sheets::cellText(cell(row, column)); }
 
 void PayrollSheet::setCalculator(const cli::Calculator* calculator) {
     calc_ = calculator;
@@ -142,11 +158,10 @@ std::vector<const FieldSpec*> PayrollSheet::mappableFields() const {
     return fields;
 }
 
-void PayrollSheet::setCell(int row, int column, std::string text) {
+void PayrollSheet::setCell(int row, int column, const std::string& text) {
     if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount()) return;
-    std::string& cell = table_.rows[row][column];
-    if (cell == text) return;
-    cell = std::move(text);
+    if (cellText(row, column) == text) return;
+    table_.rows[row][column] = isBlank(text) ? sheets::Cell{} : sheets::Cell::ofText(text);
     outcomes_[row] = RowOutcome{};
     ++revisions_[row];
     dirty_ = true;
@@ -176,9 +191,44 @@ PayrollSheet::Snapshot PayrollSheet::snapshot(const std::vector<int>& rows) cons
         if (r < 0 || r >= rowCount()) continue;
         s.rows.push_back(r);
         s.cells.push_back(table_.rows[r]);
+        s.sheetRows.push_back(table_.sheetRows[r]);
         s.revisions.push_back(revisions_[r]);
     }
     return s;
+}
+
+void PayrollSheet::run(const Snapshot& s, const Run& run) {
+    if (!s.calculator) return;
+    GivenSettings settings(run.stored, run.storedProblem);
+    cli::BatchEngine::Settings options;
+    options.keep = s.keep;
+    options.explain = run.explain;
+    options.print = run.print;
+    options.total = s.rows.size();
+    options.cancel = run.cancel;
+    std::size_t current = 0;
+    cli::BatchEngine engine(*s.calculator, options, settings,
+                            [&](const cli::RecordResult& r) { run.sink(current, r); });
+    if (auto problem = engine.setHeader(s.header)) {
+        for (std::size_t i = 0; i < s.rows.size(); ++i) run.failed(i, *problem);
+        return;
+    }
+    for (current = 0; current < s.cells.size(); ++current) {
+        if (run.cancel && run.cancel->load()) break;
+        if (blankRow(s.cells[current])) {
+            engine.skipRow();
+            if (run.blank) run.blank(current);
+            continue;
+        }
+        try {
+            engine.addSheetRow(s.cells[current], s.sheetRows[current]);
+        } catch (const cli::SettingsUnavailable& e) {
+            run.failed(current, e.message);
+        } catch (const std::exception& e) {
+            // Whatever stops one row stops it alone: the rest still calculate.
+            run.failed(current, e.what());
+        }
+    }
 }
 
 PayrollSheet::Calculated PayrollSheet::calculate(const Snapshot& s, const SetupRecord* stored,
@@ -187,18 +237,12 @@ PayrollSheet::Calculated PayrollSheet::calculate(const Snapshot& s, const SetupR
     out.rows = s.rows;
     out.revisions = s.revisions;
     out.outcomes.resize(s.rows.size());
-    if (!s.calculator) {
-        for (RowOutcome& o : out.outcomes) o.state = RowOutcome::State::Pending;
-        return out;
-    }
-    GivenSettings settings(stored, storedProblem);
-    cli::BatchEngine::Settings options;
-    options.keep = s.keep;
-    options.explain = true;  // the window shows the working of the row selected
-    options.total = s.rows.size();
-    options.cancel = cancel;
-    cli::BatchEngine engine(*s.calculator, options, settings, [&](const cli::RecordResult& r) {
-        RowOutcome& o = out.outcomes[r.row - 1];
+    Run run;
+    run.stored = stored;
+    run.storedProblem = storedProblem;
+    run.cancel = cancel;
+    run.sink = [&](std::size_t i, const cli::RecordResult& r) {
+        RowOutcome& o = out.outcomes[i];
         if (r.outcome.refusal) {
             o.state = RowOutcome::State::Refused;
             o.message = r.outcome.refusal->message;
@@ -211,24 +255,12 @@ PayrollSheet::Calculated PayrollSheet::calculate(const Snapshot& s, const SetupR
             o.results = r.outcome.results;
         }
         o.working = r.outcome.working;
-    });
-    if (auto problem = engine.setHeader(s.header)) {
-        for (RowOutcome& o : out.outcomes) o = RowOutcome{RowOutcome::State::Refused, *problem, -1, {}, {}};
-        return out;
-    }
-    for (std::size_t i = 0; i < s.cells.size(); ++i) {
-        if (cancel && cancel->load()) break;
-        if (blankRow(s.cells[i])) {
-            engine.skipRow();
-            out.outcomes[i].state = RowOutcome::State::Blank;
-            continue;
-        }
-        try {
-            engine.addCells(s.cells[i]);
-        } catch (const cli::SettingsUnavailable& e) {
-            out.outcomes[i] = RowOutcome{RowOutcome::State::Refused, e.message, -1, {}, {}};
-        }
-    }
+    };
+    run.failed = [&](std::size_t i, const std::string& why) {
+        out.outcomes[i] = RowOutcome{RowOutcome::State::Refused, why, -1, {}, {}};
+    };
+    run.blank = [&](std::size_t i) { out.outcomes[i].state = RowOutcome::State::Blank; };
+    PayrollSheet::run(s, run);
     return out;
 }
 

@@ -18,14 +18,20 @@
 
 #include "cli/batch.h"
 #include "engine/setup.h"
+#include "sheets/sheet.h"
 
 namespace nettar {
 
-// The cells of a sheet as read: the header row and the rows under it, each
-// cell as its text.
+// The cells of a sheet as read: the header row's captions and the rows
+// under it, with each row's number in the sheet for messages.
 struct SheetTable {
     std::vector<std::string> header;
-    std::vector<std::vector<std::string>> rows;
+    std::vector<sheets::SheetRow> rows;
+    std::vector<std::size_t> sheetRows;  // from 1; empty: the header is row 1, the rows follow
+
+    // The sheet's first row that holds a value is the header; the rows
+    // under it are the employees.
+    static SheetTable of(const sheets::Sheet& sheet);
 };
 
 // A caption reduced to what matching columns to keys compares: letters and
@@ -62,7 +68,10 @@ public:
     int rowCount() const { return static_cast<int>(table_.rows.size()); }
     int columnCount() const { return static_cast<int>(table_.header.size()); }
     const std::string& caption(int column) const { return table_.header[column]; }
-    const std::string& cell(int row, int column) const;
+    const sheets::Cell& cell(int row, int column) const;
+    // The cell as the grid shows it and an edit of it is typed.
+    std::string cellText(int row, int column) const;
+    std::size_t sheetRow(int row) const { return table_.sheetRows[row]; }
 
     // Another calculator (null: none) maps the columns afresh and leaves
     // every row to be calculated again.
@@ -79,8 +88,10 @@ public:
     // The calculator's input and settings fields a column may feed.
     std::vector<const FieldSpec*> mappableFields() const;
 
-    // An edit: the row is calculated again and the sheet is dirty.
-    void setCell(int row, int column, std::string text);
+    // An edit as typed, read as a text cell (a blank one is empty): the row
+    // is calculated again and the sheet is dirty. Text the cell already
+    // shows changes nothing.
+    void setCell(int row, int column, const std::string& text);
     bool isDirty() const { return dirty_; }
     void markSaved() { dirty_ = false; }
 
@@ -94,9 +105,9 @@ public:
         std::vector<std::string> header;  // the engine's: input keys, kept columns under names of their own
         std::vector<std::string> keep;
         std::vector<int> rows;
-        std::vector<std::vector<std::string>> cells;
+        std::vector<sheets::SheetRow> cells;
+        std::vector<std::size_t> sheetRows;
         std::vector<unsigned> revisions;
-        std::vector<int> columnOfKey;  // by input/settings index: the column feeding it, -1
     };
     Snapshot snapshot(const std::vector<int>& rows) const;
 
@@ -112,6 +123,22 @@ public:
     static Calculated calculate(const Snapshot& snapshot, const SetupRecord* stored,
                                 const std::string& storedProblem = {},
                                 const std::atomic<bool>* cancel = nullptr);
+    // The engine's run under calculate(), for a caller that wants more of
+    // each record (the reports: its print record): `sink` gets the
+    // snapshot's index of each row that is not blank with its record. A row
+    // the engine could not take at all (the stored rates unreadable) comes
+    // as `failed`. Stops between rows once `cancel` is set.
+    struct Run {
+        const SetupRecord* stored = nullptr;
+        std::string storedProblem;
+        const std::atomic<bool>* cancel = nullptr;
+        bool print = false;    // each record's print record, printed for its first kept cell
+        bool explain = true;   // each record's working
+        std::function<void(std::size_t index, const cli::RecordResult& record)> sink;
+        std::function<void(std::size_t index, const std::string& why)> failed;
+        std::function<void(std::size_t index)> blank;
+    };
+    static void run(const Snapshot& snapshot, const Run& run);
     // Takes the outcomes of rows whose cells are as they were calculated.
     void apply(Calculated calculated);
     // Calculates the pending rows here and now (tests, small sheets).

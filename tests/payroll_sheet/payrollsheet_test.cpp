@@ -16,18 +16,29 @@ namespace {
 
 const cli::Calculator& calculator(const char* name) { return *cli::findCalculator(name); }
 
+// A sheet as a CSV file gives it: text cells, empty where nothing is written.
+SheetTable textTable(std::vector<std::string> header, const std::vector<std::vector<std::string>>& rows) {
+    SheetTable table{std::move(header), {}, {}};
+    for (const auto& row : rows) {
+        sheets::SheetRow cells;
+        for (const std::string& text : row) cells.push_back(text.empty() ? sheets::Cell{} : sheets::Cell::ofText(text));
+        table.rows.push_back(std::move(cells));
+    }
+    return table;
+}
+
 // Columns: employee (kept), age, remuneration.
 enum Column { Employee, Age, Remuneration };
 
 SheetTable monthlySheet() {
-    return {{"Employee", "Age", "Remuneration/salary", "Start date", "End date"},
+    return textTable({"Employee", "Age", "Remuneration/salary", "Start date", "End date"},
             {
                 {"E001", "40", "10000", "", ""},
                 {"E002", "abc", "12000", "", ""},  // an age that is no number
                 {"", "", "", "", ""},              // a blank row
                 {"E003", "70", "25 000", "", ""},
                 {"E004", "30", "8000", "", ""},
-            }};
+            });
 }
 
 PayrollSheet calculatedSheet() {
@@ -99,7 +110,7 @@ TEST(PayrollSheet, TheHeaderPreselectsTheOneCalculatorItFits) {
 }
 
 TEST(PayrollSheet, AColumnFeedsOneKeyAndTheRestAreKept) {
-    PayrollSheet sheet({{"Age", "age", "Employee", "remuneration"}, {}});
+    PayrollSheet sheet(textTable({"Age", "age", "Employee", "remuneration"}, {}));
     sheet.setCalculator(&calculator("monthly"));
     EXPECT_EQ(sheet.columnField(0)->key, std::string("age"));
     EXPECT_EQ(sheet.columnField(1), nullptr) << "a second column of the same key is carried through";
@@ -161,7 +172,7 @@ TEST(PayrollSheet, AnEditCalculatesItsRowAgain) {
         sheet.calculatePending(SetupRecord{});
         EXPECT_EQ(sheet.outcome(c.row).state, c.state) << c.why;
         EXPECT_EQ(sheet.outcome(c.row).faultColumn, c.faultColumn) << c.why;
-        EXPECT_EQ(sheet.cell(c.row, c.column), c.text) << c.why;
+        EXPECT_EQ(sheet.cellText(c.row, c.column), c.text) << c.why;
         const bool totalsMove = c.state == State::Refused || (c.row != 0 && c.state == State::Calculated);
         EXPECT_EQ(sheet.totals()[0] != before, totalsMove) << c.why;
     }
@@ -191,7 +202,7 @@ TEST(PayrollSheet, RowsNeedingTheStoredRatesAreRefusedWhenTheyCannotBeRead) {
 }
 
 TEST(PayrollSheet, ASettingsColumnOverridesTheStoredRateForItsRow) {
-    PayrollSheet sheet({{"age", "remuneration", "Employee UIF portion"}, {{"40", "10000", ""}, {"40", "10000", "2"}}});
+    PayrollSheet sheet(textTable({"age", "remuneration", "Employee UIF portion"}, {{"40", "10000", ""}, {"40", "10000", "2"}}));
     sheet.setCalculator(&calculator("monthly"));
     SetupRecord stored;
     stored.EmployeeUIF = 1;
