@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "cli/jsonrecord.h"
+#include "sheets/cellinput.h"
 
 namespace nettar::cli {
 
@@ -316,6 +317,41 @@ bool BatchEngine::addCells(const CsvRow& row) {
     return true;
 }
 
-bool BatchEngine::addSheetRow(const sheets::SheetRow&, std::size_t) { throw std::logic_error("not written yet"); }
+bool BatchEngine::addSheetRow(const sheets::SheetRow& row, std::size_t sheetRow,
+                              const std::vector<std::size_t>* columns) {
+    if (!taking()) return false;
+    std::optional<std::string> name;
+    if (nameColumn_ && *nameColumn_ < row.size() && !row[*nameColumn_].blank())
+        name = sheets::cellText(row[*nameColumn_]);
+    const auto place = [&](std::size_t col) {
+        if (columns && col < columns->size()) col = (*columns)[col];
+        return "row " + std::to_string(sheetRow) + ", column " + sheets::columnLetters(col) + ": ";
+    };
+    Outcome outcome;
+    if (headerProblem_) {
+        outcome.refusal = headerProblem_;
+    } else {
+        // A sheet's rows are as wide as its widest; only a value beyond the
+        // header is out of place.
+        for (std::size_t k = header_.size(); k < row.size() && !outcome.refusal; ++k)
+            if (!row[k].blank())
+                outcome.refusal = Refusal{place(k) + "a value in a column the header names no key for", std::nullopt};
+        values_ = prototype_;
+        given_.assign(values_.size(), false);
+        for (std::size_t k = 0; k < header_.size() && k < row.size() && !outcome.refusal; ++k) {
+            if (column_[k] < 0) continue;  // a kept column
+            const auto i = static_cast<std::size_t>(column_[k]);
+            const sheets::InputText in = sheets::inputText(row[k], values_.field(i));
+            if (in.problem) outcome.refusal = Refusal{place(k) + inQuotes(header_[k]) + ": " + *in.problem, header_[k]};
+            else if (!in.text) continue;  // left out: the start value
+            else if (auto r = setFromCell(values_, i, *in.text))
+                outcome.refusal = Refusal{place(k) + r->message, std::move(r->key)};
+            given_[i] = true;
+        }
+        if (!outcome.refusal) outcome = finish(name);
+    }
+    deliver(outcome, name);
+    return true;
+}
 
 }  // namespace nettar::cli

@@ -119,8 +119,11 @@ public:
     // A row of a sheet's typed cells under the header, each read through
     // sheets::inputText; an empty cell leaves its key out. `sheetRow` (from
     // 1) is the row's number in the sheet: a cell that cannot be read is
-    // refused naming its row and column ("row 7, column C").
-    bool addSheetRow(const sheets::SheetRow& row, std::size_t sheetRow);
+    // refused naming its row and column ("row 7, column C"). `columns`, when
+    // given, holds the sheet's column of each cell (a caller that leaves
+    // columns out); else cell k is in column k.
+    bool addSheetRow(const sheets::SheetRow& row, std::size_t sheetRow,
+                     const std::vector<std::size_t>* columns = nullptr);
 
     // Why `key` cannot be kept: it is read or written by the calculator.
     std::optional<std::string> keepClash(const std::string& key) const;

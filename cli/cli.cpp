@@ -16,6 +16,7 @@
 #include "cli/inputstream.h"
 #include "cli/options.h"
 #include "cli/reportbatch.h"
+#include "cli/sheetrun.h"
 #include "cli/storedsettings.h"
 #include "cli/values.h"
 #include "cli/writers.h"
@@ -268,6 +269,10 @@ int runCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
         return ExitCannotRun;
     }
 
+    if (const auto problem = sheetOptionsProblem(o)) {
+        err << "nettar-calc: " << *problem << '\n';
+        return ExitCannotRun;
+    }
     if (o.report) {
         if (o.format == Format::Text) {
             err << "nettar-calc: --report writes the reports of --format json, jsonl or csv; --format text "
@@ -320,7 +325,10 @@ int runCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
         return batch.get();
     };
     try {
+        if (sheetInput(o) || o.format == Format::Xlsx)
+            return runRows(*calc, o, stored, *source, out, err, o.report ? startBatch : nullptr);
         switch (o.format) {
+        case Format::Xlsx: break;  // above
         case Format::Json: {
             ReportBatch* b = o.report ? startBatch(1) : nullptr;
             if (o.report && !b) return ExitCannotRun;

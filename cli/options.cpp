@@ -12,13 +12,14 @@ namespace {
 
 const char* const kUsage =
     "Usage:\n"
-    "  nettar-calc CALCULATOR [--input FILE] [--format json|jsonl|csv|text] [--data-dir DIR]\n"
+    "  nettar-calc CALCULATOR [--input FILE [--sheet NAME]] [--format json|jsonl|csv|text]\n"
+    "              [--format xlsx --output FILE] [--data-dir DIR]\n"
     "              [--explain] [--keep COL]... [--report DIR [--overwrite] [--jobs N]]\n"
     "  nettar-calc --list [--format json]\n"
     "  nettar-calc --help | --version\n"
     "\n"
     "Works out the figures of a calculator window of Nettar 2009 (tax year 1 March 2008 to\n"
-    "28 February 2009) from inputs given as JSON or CSV.\n"
+    "28 February 2009) from inputs given as JSON, CSV or a spreadsheet (XLSX, ODS).\n"
     "\n"
     "Options:\n"
     "  --input FILE     read the inputs from FILE instead of standard input ('-': standard input)\n"
@@ -27,6 +28,18 @@ const char* const kUsage =
     "  --format csv     a header row of input keys, one row per employee; the output repeats the\n"
     "                   input columns and adds the result columns and a last column 'error'\n"
     "  --format text    one JSON object of inputs in; the results as the window shows them\n"
+    "  --format xlsx    rows in (CSV or a sheet), an XLSX workbook out in the file of --output:\n"
+    "                   the kept columns, the inputs, the results (rand amounts shown with two\n"
+    "                   decimals, full value kept), 'error' last and a totals row of the rand\n"
+    "                   results. FILE is written as a report of --report is: never through a\n"
+    "                   link, over an existing file only with --overwrite, whole or not at all\n"
+    "  --output FILE    the file of --format xlsx\n"
+    "  --sheet NAME     with an --input FILE ending in .xlsx or .ods: read the sheet NAME\n"
+    "                   instead of the first. Such a file is read as a sheet: its first row\n"
+    "                   holds the keys, each further row one employee, as in CSV; numbers may\n"
+    "                   be typed as text (\"R 10 000.00\", no decimal comma), flags as TRUE/FALSE\n"
+    "                   or Yes/No, dates as date cells. The output is CSV unless --format says\n"
+    "                   jsonl or xlsx\n"
     "  --data-dir DIR   the folder of the settings store (as the desktop program's option)\n"
     "  --list           the calculators with their input, settings and result keys\n"
     "  --explain        add the working of each result: in JSON a member \"working\", a list of\n"
@@ -98,6 +111,13 @@ std::optional<CallError> parseArgs(const std::vector<std::string>& args, Options
             if (auto e = takeValue()) return e;
             if (value.empty()) return CallError{"option --report needs a folder"};
             o.report = value;
+        } else if (name == "--sheet") {
+            if (auto e = takeValue()) return e;
+            o.sheet = value;
+        } else if (name == "--output") {
+            if (auto e = takeValue()) return e;
+            if (value.empty()) return CallError{"option --output needs a file"};
+            o.output = value;
         } else if (name == "--overwrite") {
             o.overwrite = true;
         } else if (name == "--jobs") {
@@ -113,7 +133,8 @@ std::optional<CallError> parseArgs(const std::vector<std::string>& args, Options
             else if (value == "jsonl") o.format = Format::Jsonl;
             else if (value == "csv") o.format = Format::Csv;
             else if (value == "text") o.format = Format::Text;
-            else return CallError{"unknown format '" + value + "': use json, jsonl, csv or text"};
+            else if (value == "xlsx") o.format = Format::Xlsx;
+            else return CallError{"unknown format '" + value + "': use json, jsonl, csv, text or xlsx"};
         } else if (a.size() > 1 && a[0] == '-' && a != "-") {
             return CallError{"unknown option '" + a + "'"};
         } else if (o.calculator.empty()) {

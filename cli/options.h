@@ -8,7 +8,7 @@
 
 namespace nettar::cli {
 
-enum class Format { Json, Jsonl, Csv, Text };
+enum class Format { Json, Jsonl, Csv, Text, Xlsx };
 
 struct Options {
     std::string calculator;
@@ -24,6 +24,8 @@ struct Options {
     std::optional<std::string> report;  // the folder of the PDFs
     bool overwrite = false;             // a report may replace a regular file of its name
     unsigned jobs = 1;
+    std::optional<std::string> sheet;   // the sheet of an .xlsx or .ods input; else its first
+    std::optional<std::string> output;  // the file of --format xlsx
 };
 
 struct CallError {
