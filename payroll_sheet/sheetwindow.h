@@ -31,7 +31,7 @@ class WorkingPanel;
 class SheetWindow : public CalculatorForm {
     Q_OBJECT
 public:
-    static QString helpTopicName() { return QStringLiteral("PayrollSheet"); }
+    static QString helpTopicName() { return QStringLiteral("payroll-sheet"); }
 
     // `title`: the file's name (and sheet), shown as the window's title.
     SheetWindow(AppContext& context, SheetTable table, const QString& title, QWidget* parent = nullptr);

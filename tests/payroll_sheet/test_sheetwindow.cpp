@@ -196,9 +196,12 @@ void SheetWindowTest::opensMarksRefusalsAndTotalsAndRecalculatesAnEdit() {
              QString::fromStdString(formatNumber(a[tax] + b[tax] + c[tax] + d[tax])));
     QVERIFY(w->sheet().isDirty());
 
-    // Selecting the row shows its working.
+    // Selecting the row shows its working; F1 has a section of its own.
     view->setCurrentIndex(grid->index(1, Employee));
     QVERIFY(!w->workingPanel()->toPlainText().isEmpty());
+    QFile help(QStringLiteral(":/help/nettar2009.html"));
+    QVERIFY(help.open(QIODevice::ReadOnly));
+    QVERIFY(help.readAll().contains(QByteArray("<a name=\"") + w->helpTopic().toUtf8() + '"'));
 }
 
 void SheetWindowTest::writesAReportPerCalculatedRow() {
