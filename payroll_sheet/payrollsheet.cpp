@@ -243,9 +243,12 @@ PayrollSheet::Calculated PayrollSheet::calculate(const Snapshot& s, const SetupR
     run.cancel = cancel;
     run.sink = [&](std::size_t i, const cli::RecordResult& r) {
         RowOutcome& o = out.outcomes[i];
+        o.working = r.outcome.working;
         if (r.outcome.refusal) {
             o.state = RowOutcome::State::Refused;
             o.message = r.outcome.refusal->message;
+            // The Working of a refused row is its reason, wherever it was refused.
+            o.working.refuse(o.message);
             if (r.outcome.refusal->key) {
                 const auto at = std::find(s.header.begin(), s.header.end(), *r.outcome.refusal->key);
                 if (at != s.header.end()) o.faultColumn = static_cast<int>(at - s.header.begin());
@@ -254,10 +257,10 @@ PayrollSheet::Calculated PayrollSheet::calculate(const Snapshot& s, const SetupR
             o.state = RowOutcome::State::Calculated;
             o.results = r.outcome.results;
         }
-        o.working = r.outcome.working;
     };
     run.failed = [&](std::size_t i, const std::string& why) {
         out.outcomes[i] = RowOutcome{RowOutcome::State::Refused, why, -1, {}, {}};
+        out.outcomes[i].working.refuse(why);
     };
     run.blank = [&](std::size_t i) { out.outcomes[i].state = RowOutcome::State::Blank; };
     PayrollSheet::run(s, run);

@@ -165,7 +165,7 @@ SheetWindow::SheetWindow(AppContext& context, SheetTable table, const QString& t
     split->addWidget(middle);
     split->addWidget(right);
     split->setStretchFactor(1, 1);
-    split->setSizes({220, 600, 280});
+    split->setSizes({240, 800, 220});
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
@@ -184,7 +184,7 @@ SheetWindow::SheetWindow(AppContext& context, SheetTable table, const QString& t
     connect(&watcher_, &QFutureWatcherBase::finished, this, &SheetWindow::takeCalculated);
 
     buildColumnsTable();
-    resize(1100, 560);
+    resize(1200, 600);
     calculatePending();
 }
 
@@ -214,6 +214,7 @@ void SheetWindow::buildColumnsTable() {
         columns_->setCellWidget(col, 1, choice);
     }
     columns_->resizeColumnToContents(0);
+    columns_->setMinimumWidth(columns_->horizontalHeader()->sectionSize(0) + 150);
 }
 
 void SheetWindow::chooseCalculator(int index) {
@@ -221,6 +222,7 @@ void SheetWindow::chooseCalculator(int index) {
     sheet_.setCalculator(at < 0 ? nullptr : &cli::calculators()[static_cast<std::size_t>(at)]);
     buildColumnsTable();
     model_->reshape();
+    fitColumns_ = true;
     working_->clear();
     calculatePending();
 }
@@ -242,6 +244,7 @@ void SheetWindow::mapColumn(int column, int choice) {
         }
     }
     model_->reshape();
+    fitColumns_ = true;
     calculatePending();
 }
 
@@ -264,6 +267,12 @@ void SheetWindow::takeCalculated() {
     if (stop_->load()) return;
     sheet_.apply(watcher_.result());
     model_->refreshFigures();
+    if (fitColumns_) {
+        // Once the figures of a new shape are in: columns as wide as their
+        // contents (Qt measures the first thousand rows).
+        grid_->resizeColumnsToContents();
+        fitColumns_ = false;
+    }
     showWorkingOfCurrentRow();
     // Rows edited while the worker ran are calculated next.
     calculatePending();
@@ -390,7 +399,10 @@ void SheetWindow::writeReports(const QString& folder) {
     bool overwrite = false;
     if (existing > 0) {
         const QString question =
-            tr("%n of the reports already exist in %1.\n\nReplace them?", nullptr, existing).arg(QDir::toNativeSeparators(folder));
+            (existing == 1 ? tr("1 of the reports already exists in %2.\n\nReplace it?")
+                           : tr("%1 of the reports already exist in %2.\n\nReplace them?"))
+                .arg(existing)
+                .arg(QDir::toNativeSeparators(folder));
         if (messages().ask(this, {title, question, Message::Icon::Warning}, false) != MessageService::Answer::Yes) return;
         overwrite = true;
     }
@@ -421,22 +433,26 @@ void SheetWindow::writeReports(const QString& folder) {
     connect(&run.watcher, &QFutureWatcherBase::finished, this, [this] {
         std::unique_ptr<ReportRun> finished = std::move(reportRun_);
         finished->poll.stop();
-        if (progress_) progress_->close();
+        const bool stopped = finished->cancel->load();
+        if (progress_) {
+            // Closing the dialog counts as its Cancel: the batch is over by now.
+            progress_->disconnect(this);
+            progress_->close();
+        }
         // The batch's account: its last line counts what was written; the
         // lines naming a record are what went wrong.
         QStringList problems;
         int written = 0;
-        static const QRegularExpression count(QStringLiteral("; ([0-9 ]+) reports? written"));
+        static const QRegularExpression writtenLine(QStringLiteral("; ([0-9 ]+) reports? written"));
         for (const QString& line : QString::fromStdString(*finished->log).split('\n', Qt::SkipEmptyParts)) {
-            const QRegularExpressionMatch m = count.match(line);
+            const QRegularExpressionMatch m = writtenLine.match(line);
             if (m.hasMatch()) written = QString(m.captured(1)).remove(' ').toInt();
             else if (!line.contains(QStringLiteral(" refused"))) problems << line.section(QStringLiteral(": "), 1);
         }
         if (!finished->failure->empty()) problems.prepend(QString::fromStdString(*finished->failure));
-        const bool stopped = finished->cancel->load();
-        QString text = (stopped ? tr("Stopped: %n report(s) written to %1.", nullptr, written)
-                                : tr("%n report(s) written to %1.", nullptr, written))
-                           .arg(QDir::toNativeSeparators(finished->folder));
+        const QString count = written == 1 ? tr("1 report") : tr("%1 reports").arg(written);
+        QString text = (stopped ? tr("Stopped: %1 written to %2.") : tr("%1 written to %2."))
+                           .arg(count, QDir::toNativeSeparators(finished->folder));
         if (!problems.isEmpty()) text += QStringLiteral("\n\n") + problems.join('\n');
         messages().show(this, {tr("Reports"), text,
                                problems.isEmpty() ? Message::Icon::Information : Message::Icon::Warning});

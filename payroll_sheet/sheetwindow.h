@@ -90,6 +90,7 @@ private:
     QFutureWatcher<PayrollSheet::Calculated> watcher_;
     std::shared_ptr<std::atomic<bool>> stop_ = std::make_shared<std::atomic<bool>>(false);
     bool running_ = false;
+    bool fitColumns_ = true;
 
     struct ReportRun;
     std::unique_ptr<ReportRun> reportRun_;

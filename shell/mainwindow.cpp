@@ -337,6 +337,9 @@ QMdiSubWindow* MainWindow::addSheetWindow(QWidget* form) {
     QMdiSubWindow* sub = area_->addSubWindow(form);
     sub->setObjectName(form->objectName() + QStringLiteral("Window"));
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    // A sheet wants all the room there is.
+    sub->resize(area_->viewport()->size());
+    sub->move(0, 0);
     sub->show();
     bringToFront(sub);
     return sub;

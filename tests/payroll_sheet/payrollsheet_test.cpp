@@ -130,6 +130,7 @@ TEST(PayrollSheet, ARefusedRowIsMarkedAtItsCellAndTheRestCalculate) {
     EXPECT_EQ(sheet.outcome(1).faultColumn, Age);
     EXPECT_NE(sheet.outcome(1).message.find("age"), std::string::npos) << sheet.outcome(1).message;
     EXPECT_FALSE(sheet.outcome(0).working.sections().empty()) << "a calculated row keeps its working";
+    EXPECT_EQ(sheet.outcome(1).working.refusal(), sheet.outcome(1).message) << "a refused row's working is its reason";
 }
 
 TEST(PayrollSheet, TotalsSumEveryRandResultOfTheCalculatedRows) {

@@ -223,6 +223,7 @@ void SheetWindowTest::writesAReportPerCalculatedRow() {
     }
     QVERIFY2(!QFile::exists(s.context.printDbPath()), "sheet reports leave the print database alone");
     QCOMPARE(s.messages.shown.size(), 1);  // the account of the batch, no question
+    QCOMPARE(s.messages.shown.first().text, QStringLiteral("3 reports written to %1.").arg(QDir::toNativeSeparators(folder)));
 }
 
 void SheetWindowTest::asksOnceBeforeReplacingReports_data() {
@@ -245,7 +246,7 @@ void SheetWindowTest::asksOnceBeforeReplacingReports() {
     QSignalSpy done(w, &SheetWindow::reportsDone);
     w->writeReports(folder);
     QCOMPARE(s.messages.shown.size(), 1);
-    QVERIFY(s.messages.shown.first().text.contains(QStringLiteral("2 of the reports")));
+    QVERIFY(s.messages.shown.first().text.startsWith(QStringLiteral("2 of the reports already exist in")));
     if (!replace) {
         QVERIFY(!done.wait(500));
         QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList({"E001.pdf", "E004.pdf"}));
