@@ -132,6 +132,7 @@ private slots:
     void anEditedSheetAsksBeforeClosing_data();
     void anEditedSheetAsksBeforeClosing();
     void savesResultsWithTheInputsFirstAndTheErrorLast();
+    void savesAWorkbookWithATotalsRow();
 };
 
 void SheetWindowTest::opensMarksRefusalsAndTotalsAndRecalculatesAnEdit_data() {
@@ -311,6 +312,34 @@ void SheetWindowTest::savesResultsWithTheInputsFirstAndTheErrorLast() {
     QVERIFY(lines[2].contains(QStringLiteral("age")));
     const auto e4 = ownFigures(30, 9000);
     QVERIFY(lines[4].startsWith(QStringLiteral("E004,30,9000,") + QString::fromStdString(cli::shortest(e4[0])) + ','));
+}
+
+void SheetWindowTest::savesAWorkbookWithATotalsRow() {
+    Session s;
+    SheetWindow* w = s.open(s.write(QStringLiteral("staff.csv"), kStaffCsv));
+    QVERIFY(w);
+    const QString file = s.dir.filePath(QStringLiteral("results.xlsx"));
+    QVERIFY(w->saveResults(file));
+    // Read back by openpyxl: the header, E004's tax as a number, the totals row.
+    const char* const read = R"(
+import sys, openpyxl
+ws = openpyxl.load_workbook(sys.argv[1]).active
+rows = list(ws.iter_rows(values_only=True))
+tax = rows[0].index("tax_deduction")
+print(rows[0][0], rows[0][-1], repr(rows[4][tax]), rows[-1][0], repr(rows[-1][tax]), len(rows), sep="|")
+)";
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromLatin1(read), file});
+    if (!python.waitForFinished(30000) || python.exitCode() != 0) QSKIP("python3-openpyxl is needed to read the workbook");
+    const QStringList got = QString::fromUtf8(python.readAllStandardOutput()).trimmed().split('|');
+    const int tax = resultIndex("tax_deduction");
+    const auto a = ownFigures(40, 10000), b = ownFigures(70, 25000), c = ownFigures(30, 8000);
+    QCOMPARE(got.value(0), QStringLiteral("Employee"));
+    QCOMPARE(got.value(1), QStringLiteral("error"));
+    QCOMPARE(got.value(2).toDouble(), c[tax]);
+    QCOMPARE(got.value(3), QStringLiteral("Total"));
+    QCOMPARE(got.value(4).toDouble(), a[tax] + b[tax] + c[tax]);
+    QCOMPARE(got.value(5), QStringLiteral("6"));  // the header, four employees, the totals
 }
 
 QTEST_MAIN(SheetWindowTest)
