@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <cctype>
 #include <sstream>
 #include <unordered_set>
 
@@ -55,7 +56,11 @@ QLabel* buddyLabel(const QString& objectName, const QString& caption, QWidget* b
     return label;
 }
 
-std::string lowered(std::string s) { return QString::fromStdString(s).toLower().toStdString(); }
+// As the report batch tells its names apart: by their ASCII letters' case.
+std::string lowered(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
 
 // The rates the rows leave out, read on the window's thread before a batch.
 struct StoredRates {
