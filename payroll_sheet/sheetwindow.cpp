@@ -57,6 +57,16 @@ QLabel* buddyLabel(const QString& objectName, const QString& caption, QWidget* b
 }
 
 // As the report batch tells its names apart: by their ASCII letters' case.
+// A pane of the window: its caption (the access key to reach it) over it.
+QWidget* captioned(const QString& labelName, const QString& caption, QWidget* widget) {
+    auto* pane = new QWidget;
+    auto* layout = new QVBoxLayout(pane);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(buddyLabel(labelName, caption, widget, pane));
+    layout->addWidget(widget);
+    return pane;
+}
+
 std::string lowered(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
@@ -148,27 +158,11 @@ SheetWindow::SheetWindow(AppContext& context, SheetTable table, const QString& t
     top->addWidget(save);
     top->addWidget(reportsButton);
 
-    auto* left = new QWidget(this);
-    auto* leftLayout = new QVBoxLayout(left);
-    leftLayout->setContentsMargins(0, 0, 0, 0);
-    leftLayout->addWidget(buddyLabel(QStringLiteral("lblColumns"), tr("Co&lumns:"), columns_, left));
-    leftLayout->addWidget(columns_);
-    auto* middle = new QWidget(this);
-    auto* middleLayout = new QVBoxLayout(middle);
-    middleLayout->setContentsMargins(0, 0, 0, 0);
-    middleLayout->addWidget(buddyLabel(QStringLiteral("lblEmployees"), tr("&Employees:"), grid_, middle));
-    middleLayout->addWidget(grid_);
-    auto* right = new QWidget(this);
-    auto* rightLayout = new QVBoxLayout(right);
-    rightLayout->setContentsMargins(0, 0, 0, 0);
-    rightLayout->addWidget(buddyLabel(QStringLiteral("lblWorking"), tr("&Working:"), working_, right));
-    rightLayout->addWidget(working_);
-
     auto* split = new QSplitter(Qt::Horizontal, this);
     split->setObjectName(QStringLiteral("splSheet"));
-    split->addWidget(left);
-    split->addWidget(middle);
-    split->addWidget(right);
+    split->addWidget(captioned(QStringLiteral("lblColumns"), tr("Co&lumns:"), columns_));
+    split->addWidget(captioned(QStringLiteral("lblEmployees"), tr("&Employees:"), grid_));
+    split->addWidget(captioned(QStringLiteral("lblWorking"), tr("&Working:"), working_));
     split->setStretchFactor(1, 1);
     split->setSizes({240, 800, 220});
 

@@ -8,9 +8,12 @@
 
 #include "cli/calculators.h"
 #include "payroll_sheet/payrollsheet.h"
+#include "tests/payroll_sheet/ownfigures.h"
 #include "registry/calculatorrow.h"
 
 using namespace nettar;
+using nettar::test::ownFigures;
+using nettar::test::resultIndex;
 
 namespace {
 
@@ -48,24 +51,6 @@ PayrollSheet calculatedSheet() {
     return sheet;
 }
 
-// The calculator's own figures for one employee, outside the sheet.
-std::vector<double> ownFigures(double age, double remuneration) {
-    const cli::Calculator& c = calculator("monthly");
-    cli::InputValues values(c.inputs, c.settings);
-    values.setNumber(values.indexOf("age"), age);
-    values.setNumber(values.indexOf("remuneration"), remuneration);
-    const SetupRecord rates;
-    for (std::size_t i = c.inputs.size(); i < values.size(); ++i)
-        values.setNumber(i, rates.*findSetupField(values.field(i).key)->member);
-    return c.run(values).results;
-}
-
-int resultIndex(const char* key) {
-    const auto results = calculator("monthly").results;
-    for (std::size_t i = 0; i < results.size(); ++i)
-        if (std::string(results[i].key) == key) return static_cast<int>(i);
-    return -1;
-}
 
 }  // namespace
 

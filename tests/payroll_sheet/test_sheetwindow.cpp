@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QTableWidget>
 #include <QtTest>
 
 #include <memory>
@@ -18,15 +19,19 @@
 #include "cli/calculators.h"
 #include "engine/numbers.h"
 #include "payroll_sheet/sheetgrid.h"
+#include "tests/payroll_sheet/ownfigures.h"
 #include "payroll_sheet/sheetopener.h"
 #include "payroll_sheet/sheetwindow.h"
 #include "registry/printcatalogue.h"
+#include "shell/accesskeys.h"
 #include "shell/mainwindow.h"
 #include "shell/messages.h"
 #include "shell/workingpanel.h"
 #include "storage/appcontext.h"
 
 using namespace nettar;
+using nettar::test::ownFigures;
+using nettar::test::resultIndex;
 
 namespace {
 
@@ -55,25 +60,6 @@ wb.save(sys.argv[1])
 
 enum Column { Employee, Age, Remuneration };
 
-const cli::Calculator& monthly() { return *cli::findCalculator("monthly"); }
-
-// The calculator's own figures for one employee at the stored default rates.
-std::vector<double> ownFigures(double age, double remuneration) {
-    const cli::Calculator& c = monthly();
-    cli::InputValues values(c.inputs, c.settings);
-    values.setNumber(values.indexOf("age"), age);
-    values.setNumber(values.indexOf("remuneration"), remuneration);
-    const SetupRecord rates;
-    for (std::size_t i = c.inputs.size(); i < values.size(); ++i)
-        values.setNumber(i, rates.*findSetupField(values.field(i).key)->member);
-    return c.run(values).results;
-}
-
-int resultIndex(const char* key) {
-    for (std::size_t i = 0; i < monthly().results.size(); ++i)
-        if (std::string(monthly().results[i].key) == key) return static_cast<int>(i);
-    return -1;
-}
 
 struct Session {
     Session() {
@@ -133,6 +119,7 @@ private slots:
     void anEditedSheetAsksBeforeClosing();
     void savesResultsWithTheInputsFirstAndTheErrorLast();
     void savesAWorkbookWithATotalsRow();
+    void everyAccessKeyReachesItsOwnControl();
 };
 
 void SheetWindowTest::opensMarksRefusalsAndTotalsAndRecalculatesAnEdit_data() {
@@ -340,6 +327,33 @@ print(rows[0][0], rows[0][-1], repr(rows[4][tax]), rows[-1][0], repr(rows[-1][ta
     QCOMPARE(got.value(3), QStringLiteral("Total"));
     QCOMPARE(got.value(4).toDouble(), a[tax] + b[tax] + c[tax]);
     QCOMPARE(got.value(5), QStringLiteral("6"));  // the header, four employees, the totals
+}
+
+void SheetWindowTest::everyAccessKeyReachesItsOwnControl() {
+    Session s;
+    SheetWindow* w = s.open(s.write(QStringLiteral("staff.csv"), kStaffCsv));
+    QVERIFY(w);
+    QVERIFY(QTest::qWaitForWindowActive(&s.window));
+    const struct {
+        Qt::Key key;
+        QWidget* control;
+    } keys[] = {
+        {Qt::Key_C, w->calculatorChoice()},
+        {Qt::Key_L, w->columnsTable()},
+        {Qt::Key_E, w->grid()},
+        {Qt::Key_W, w->workingPanel()},
+    };
+    for (const auto& k : keys) {
+        const QKeySequence alt(Qt::ALT | k.key);
+        QCOMPARE(controlsWithAccessKey(w, alt).size(), 1);
+        QTest::keyClick(QApplication::focusWidget(), k.key, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), k.control);
+    }
+    for (const char* button : {"cmdSaveResults", "cmdReports"}) {
+        auto* b = w->findChild<QPushButton*>(QString::fromLatin1(button));
+        QVERIFY(b);
+        QCOMPARE(controlsWithAccessKey(w, accessKeyOf(b)).size(), 1);
+    }
 }
 
 QTEST_MAIN(SheetWindowTest)
