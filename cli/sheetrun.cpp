@@ -32,9 +32,9 @@ struct Rows {
     std::vector<std::pair<std::size_t, SheetRow>> rows;
 };
 
-// A sheet's first row that holds anything is its header. A header cell
-// inside a merged heading (not its first cell) names no column: the heading
-// spans the columns, and what stands under it belongs to the heading's key.
+// A sheet's first row that holds anything is its header. A column without
+// a heading (the covered cells of a merged heading) names no key: it is
+// left out, as a column that belongs to the heading beside it.
 Rows sheetRows(const sheets::Sheet& sheet) {
     Rows r;
     std::size_t h = 0;
@@ -46,13 +46,8 @@ Rows sheetRows(const sheets::Sheet& sheet) {
     std::size_t width = head.size();
     while (width > 0 && head[width - 1].blank()) --width;
     std::vector<std::size_t> used;
-    for (std::size_t col = 0; col < width; ++col) {
-        const bool covered = std::any_of(sheet.merged.begin(), sheet.merged.end(), [&](const sheets::MergedRange& m) {
-            return h >= m.firstRow && h <= m.lastRow && col >= m.firstColumn && col <= m.lastColumn &&
-                   !(h == m.firstRow && col == m.firstColumn);
-        });
-        if (!covered || !head[col].blank()) used.push_back(col);
-    }
+    for (std::size_t col = 0; col < width; ++col)
+        if (!head[col].blank()) used.push_back(col);
     for (std::size_t col : used) r.header.push_back(sheets::cellText(head[col]));
     for (std::size_t i = h + 1; i < sheet.rows.size(); ++i) {
         const SheetRow& row = sheet.rows[i];
@@ -87,6 +82,7 @@ nlohmann::json keptJson(const Cell& c) {
 // An input's cell in the XLSX output: its checked value, typed, when the
 // row was calculated; else as it came.
 Cell outputInput(const InputValues* inputs, const FieldSpec* field, const Cell& given) {
+    if (given.type == Cell::Type::Error) return Cell();  // the error column says why
     if (!inputs || !field || given.blank()) return given;
     const int i = inputs->indexOf(field->key);
     if (i < 0) return given;

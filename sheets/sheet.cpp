@@ -35,36 +35,11 @@ bool Cell::blank() const {
     return true;
 }
 
-Cell Cell::ofNumber(double v) {
-    Cell c;
-    c.type = Type::Number;
-    c.number = v;
-    return c;
-}
-Cell Cell::ofText(std::string t) {
-    Cell c;
-    c.type = Type::Text;
-    c.text = std::move(t);
-    return c;
-}
-Cell Cell::ofBoolean(bool b) {
-    Cell c;
-    c.type = Type::Boolean;
-    c.flag = b;
-    return c;
-}
-Cell Cell::ofDate(int serial) {
-    Cell c;
-    c.type = Type::Date;
-    c.number = serial;
-    return c;
-}
-Cell Cell::ofError(std::string why) {
-    Cell c;
-    c.type = Type::Error;
-    c.text = std::move(why);
-    return c;
-}
+Cell Cell::ofNumber(double v) { return {Type::Number, v, {}, false}; }
+Cell Cell::ofText(std::string t) { return {Type::Text, 0, std::move(t), false}; }
+Cell Cell::ofBoolean(bool b) { return {Type::Boolean, 0, {}, b}; }
+Cell Cell::ofDate(int serial) { return {Type::Date, double(serial), {}, false}; }
+Cell Cell::ofError(std::string why) { return {Type::Error, 0, std::move(why), false}; }
 
 FileKind fileKind(const std::filesystem::path& file) {
     std::string ext = file.extension().string();
@@ -584,8 +559,10 @@ void readWorkbook(const std::filesystem::path& file, FileKind kind, Factory& fac
             if (factory.parts.repacked.empty()) filter.read_file(path);
             else filter.read_stream(factory.parts.repacked);
         } else {
+            const std::string fixed = detail::odsForOrcus(path);
             orcus::orcus_ods filter(&factory);
-            filter.read_file(path);
+            if (fixed.empty()) filter.read_file(path);
+            else filter.read_stream(fixed);
         }
     } catch (const std::exception& e) {
         const std::string why = e.what();

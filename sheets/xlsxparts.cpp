@@ -4,6 +4,8 @@
 #include <orcus/zip_archive_stream.hpp>
 
 #include <array>
+#include <charconv>
+#include <stdexcept>
 #include <cstdint>
 #include <optional>
 
@@ -18,6 +20,7 @@ std::optional<std::string> entry(const orcus::zip_archive& zip, std::string_view
     } catch (const std::exception&) {
         return std::nullopt;
     }
+    if (!buf.empty() && buf.back() == 0) buf.pop_back();  // orcus's terminating NUL
     return std::string(buf.begin(), buf.end());
 }
 
@@ -117,7 +120,8 @@ void put32(std::string& s, std::uint32_t v) {
     put16(s, v >> 16);
 }
 
-// The entries as a zip of stored (uncompressed) files: only orcus reads it.
+}  // namespace
+
 std::string storedZip(const std::vector<std::pair<std::string, std::string>>& entries) {
     std::string zip, directory;
     for (const auto& [name, data] : entries) {
@@ -162,8 +166,6 @@ std::string storedZip(const std::vector<std::pair<std::string, std::string>>& en
     put16(zip, 0);
     return zip;
 }
-
-}  // namespace
 
 std::string xmlText(std::string_view raw) {
     std::string s;
@@ -220,6 +222,67 @@ std::string xmlText(std::string_view raw) {
         i = semi;
     }
     return s;
+}
+
+std::vector<std::pair<std::string, std::string>> zipEntries(const std::string& path) {
+    orcus::zip_archive_stream_fd stream(path.c_str());
+    orcus::zip_archive zip(&stream);
+    zip.load();
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (std::size_t i = 0; i < zip.get_file_entry_count(); ++i) {
+        const std::string name(zip.get_file_entry_name(i));
+        if (name.empty() || name.back() == '/') continue;
+        std::vector<unsigned char> buf;
+        if (!zip.read_file_entry(name, buf)) throw std::runtime_error("the part " + name + " cannot be read");
+        // orcus ends what it reads with a NUL, which no XML part may hold
+        if ((name.ends_with(".xml") || name.ends_with(".rels")) && !buf.empty() && buf.back() == 0) buf.pop_back();
+        entries.emplace_back(name, std::string(buf.begin(), buf.end()));
+    }
+    return entries;
+}
+
+std::string odsForOrcus(const std::string& path) {
+    auto entries = zipEntries(path);
+    bool changed = false;
+    for (auto& [name, data] : entries) {
+        if (name != "content.xml") continue;
+        const auto replaceAll = [&](std::string_view from, std::string_view to) {
+            for (std::size_t at = data.find(from); at != std::string::npos; at = data.find(from, at + to.size())) {
+                data.replace(at, from.size(), to);
+                changed = true;
+            }
+        };
+        replaceAll("<table:covered-table-cell", "<table:table-cell");
+        replaceAll("</table:covered-table-cell>", "</table:table-cell>");
+        // its text (TRUE, FALSE) is what the cell shows
+        replaceAll("office:value-type=\"boolean\"", "office:value-type=\"string\"");
+        replaceAll("calcext:value-type=\"boolean\"", "calcext:value-type=\"string\"");
+    }
+    return changed ? storedZip(entries) : std::string();
+}
+
+std::string exactNumbers(std::string_view xml, const std::map<std::pair<std::size_t, std::size_t>, double>& numbers) {
+    std::string out;
+    out.reserve(xml.size() + xml.size() / 16);
+    std::size_t copied = 0;
+    eachTag(xml, "c", [&](std::string_view tag, std::size_t after) {
+        if (tag.ends_with("/>") || attribute(tag, "t")) return;  // no value, or not a number
+        const auto ref = attribute(tag, "r");
+        const auto place = ref ? cellPlace(*ref) : std::nullopt;
+        if (!place) return;
+        const auto found = numbers.find(*place);
+        const std::size_t v = xml.find("<v>", after), end = xml.find("</v>", after), close = xml.find("</c>", after);
+        if (found == numbers.end() || v == std::string_view::npos || end == std::string_view::npos || end > close)
+            return;
+        char buf[64];
+        const auto [last, ec] = std::to_chars(buf, buf + sizeof buf, found->second + 0.0);
+        if (ec != std::errc()) return;
+        out.append(xml.substr(copied, v + 3 - copied));
+        out.append(buf, last);
+        copied = end;
+    });
+    out.append(xml.substr(copied));
+    return out;
 }
 
 XlsxParts readXlsxParts(const std::string& path) {
@@ -280,18 +343,12 @@ XlsxParts readXlsxParts(const std::string& path) {
     });
 
     if (absolute) {
-        std::vector<std::pair<std::string, std::string>> entries;
-        for (std::size_t i = 0; i < zip.get_file_entry_count(); ++i) {
-            const std::string name(zip.get_file_entry_name(i));
-            if (name.empty() || name.back() == '/') continue;
-            std::string data = entry(zip, name).value_or("");
-            if (name == "xl/_rels/workbook.xml.rels") {
+        auto entries = zipEntries(path);
+        for (auto& [name, data] : entries)
+            if (name == "xl/_rels/workbook.xml.rels")
                 // Named from the workbook's folder, as orcus reads them.
                 for (std::size_t at; (at = data.find("Target=\"/xl/")) != std::string::npos;)
                     data.replace(at, 12, "Target=\"");
-            }
-            entries.emplace_back(name, std::move(data));
-        }
         parts.repacked = storedZip(entries);
     }
     return parts;

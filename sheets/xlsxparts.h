@@ -29,4 +29,22 @@ XlsxParts readXlsxParts(const std::string& path);
 // Text of XML with its five entities and character references decoded.
 std::string xmlText(std::string_view raw);
 
+// The ODS file as orcus 0.17 can read it, or empty when it can read the
+// file as it is. orcus skips the covered cells of a merged area, shifting
+// every cell after them in the row one column left, and drops TRUE/FALSE
+// cells; here covered cells become empty cells and TRUE/FALSE cells text.
+std::string odsForOrcus(const std::string& path);
+
+// Every file of a zip, in its order. Throws std::exception when the file
+// is not a zip.
+std::vector<std::pair<std::string, std::string>> zipEntries(const std::string& path);
+// The files as a zip of stored (uncompressed) files.
+std::string storedZip(const std::vector<std::pair<std::string, std::string>>& entries);
+
+// libxlsxwriter writes a number with 16 significant digits, which loses the
+// last digit of many doubles. The worksheet XML again with each number cell
+// at (row, column) from 0 holding `numbers`' value in full (the shortest
+// text that reads back to the same double).
+std::string exactNumbers(std::string_view sheetXml, const std::map<std::pair<std::size_t, std::size_t>, double>& numbers);
+
 }  // namespace nettar::sheets::detail

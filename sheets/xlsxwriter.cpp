@@ -1,10 +1,12 @@
 #include "xlsxwriter.h"
 
+#include "sheets/xlsxparts.h"
+
 #include <xlsxwriter.h>
 
+#include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <map>
 #include <random>
 #include <sstream>
 
@@ -55,6 +57,42 @@ private:
     std::filesystem::path path_;
 };
 
+// Text as XML can hold it: libxlsxwriter copies bytes as they are, and a
+// byte that is not UTF-8 (a CSV saved in Windows-1252) or a control
+// character would make a workbook no spreadsheet program opens. Each such
+// byte becomes U+FFFD.
+std::string xmlSafe(std::string_view s) {
+    static constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size();) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        std::size_t n = 0;
+        std::uint32_t cp = 0;
+        if (b < 0x80) n = 1, cp = b;
+        else if ((b & 0xE0) == 0xC0) n = 2, cp = b & 0x1F;
+        else if ((b & 0xF0) == 0xE0) n = 3, cp = b & 0x0F;
+        else if ((b & 0xF8) == 0xF0) n = 4, cp = b & 0x07;
+        bool ok = n > 0 && i + n <= s.size();
+        for (std::size_t k = 1; ok && k < n; ++k) {
+            const auto c = static_cast<unsigned char>(s[i + k]);
+            ok = (c & 0xC0) == 0x80;
+            cp = (cp << 6) | (c & 0x3F);
+        }
+        static constexpr std::uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+        ok = ok && cp >= kLeast[n] && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF) &&
+             !(cp < 0x20 && cp != '\t' && cp != '\n' && cp != '\r') && cp != 0xFFFE && cp != 0xFFFF;
+        if (ok) {
+            out.append(s.substr(i, n));
+            i += n;
+        } else {
+            out.append(kReplacement);
+            ++i;
+        }
+    }
+    return out;
+}
+
 void check(lxw_error e, const char* what) {
     if (e != LXW_NO_ERROR) throw SheetError(std::string("The workbook cannot be written: ") + what + ": " + lxw_strerror(e) + ".");
 }
@@ -85,9 +123,11 @@ std::string xlsxBytes(const OutputTable& table) {
     lxw_format* date = workbook_add_format(book);
     format_set_num_format(date, "dd/mm/yyyy");
 
+    // Every number written, to be put back in full (see exactNumbers).
+    std::map<std::pair<std::size_t, std::size_t>, double> numbers;
     try {
         for (std::size_t c = 0; c < table.columns.size(); ++c)
-            check(worksheet_write_string(sheet, 0, lxw_col_t(c), table.columns[c].title.c_str(), heading),
+            check(worksheet_write_string(sheet, 0, lxw_col_t(c), xmlSafe(table.columns[c].title).c_str(), heading),
                   "a column title");
         worksheet_freeze_panes(sheet, 1, 0);
         std::vector<double> sums(table.columns.size(), 0.0);
@@ -101,6 +141,7 @@ std::string xlsxBytes(const OutputTable& table) {
                 case Cell::Type::Empty: break;
                 case Cell::Type::Number:
                     check(worksheet_write_number(sheet, r, col, cell.number, isRand ? rand : nullptr), "a number");
+                    numbers[{r, c}] = cell.number;
                     if (isRand) sums[c] += cell.number;
                     break;
                 case Cell::Type::Date: check(worksheet_write_number(sheet, r, col, cell.number, date), "a date"); break;
@@ -108,7 +149,7 @@ std::string xlsxBytes(const OutputTable& table) {
                 case Cell::Type::Text:
                 case Cell::Type::Error:
                     if (!cell.text.empty())
-                        check(worksheet_write_string(sheet, r, col, cell.text.c_str(), nullptr), "a text");
+                        check(worksheet_write_string(sheet, r, col, xmlSafe(cell.text).c_str(), nullptr), "a text");
                     break;
                 }
             }
@@ -119,8 +160,9 @@ std::string xlsxBytes(const OutputTable& table) {
             for (std::size_t c = 0; c < table.columns.size(); ++c) {
                 if (table.columns[c].kind == OutputColumn::Kind::Rand) {
                     check(worksheet_write_number(sheet, r, lxw_col_t(c), sums[c], randTotal), "a total");
+                    numbers[{r, c}] = sums[c];
                 } else if (!labelled) {
-                    check(worksheet_write_string(sheet, r, lxw_col_t(c), table.totalsLabel.c_str(), heading),
+                    check(worksheet_write_string(sheet, r, lxw_col_t(c), xmlSafe(table.totalsLabel).c_str(), heading),
                           "the totals' label");
                     labelled = true;
                 }
@@ -132,10 +174,14 @@ std::string xlsxBytes(const OutputTable& table) {
     }
     check(workbook_close(book), "saving it");
 
-    std::ifstream in(folder.path() / "results.xlsx", std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) throw SheetError("The workbook cannot be written: its file cannot be read back.");
-    return bytes;
+    try {
+        auto entries = detail::zipEntries(file);
+        for (auto& [name, data] : entries)
+            if (name == "xl/worksheets/sheet1.xml") data = detail::exactNumbers(data, numbers);
+        return detail::storedZip(entries);
+    } catch (const std::exception& e) {
+        throw SheetError(std::string("The workbook cannot be written: its file cannot be read back (") + e.what() + ").");
+    }
 }
 
 void writeXlsx(const std::filesystem::path& target, const OutputTable& table) {

@@ -9,7 +9,7 @@ import zipfile
 
 import openpyxl
 from odf.opendocument import OpenDocumentSpreadsheet
-from odf.table import Table, TableColumn, TableRow, TableCell
+from odf.table import CoveredTableCell, Table, TableColumn, TableRow, TableCell
 from odf.text import P
 
 out = sys.argv[1]
@@ -89,9 +89,10 @@ doc = OpenDocumentSpreadsheet()
 t = Table(name="Payroll")
 for _ in range(4):
     t.addElement(TableColumn())
-t.addElement(row(cell("employee", numbercolumnsspanned="2"), TableCell(), cell("remuneration"), cell("start_date")))
+t.addElement(row(cell("employee", numbercolumnsspanned="2", numberrowsspanned="1"), CoveredTableCell(), cell("remuneration"), cell("start_date")))
 t.addElement(row(cell("E1"), cell("x"), cell(1000, "float", formula="of:=500*2"), cell("2008-03-01", "date")))
-t.addElement(row(cell("E2"), cell("x"), cell("R 2 000"), cell(True, "boolean")))
+t.addElement(row(cell("E2"), cell("x"), cell("R 2 000"), cell("2008-03-02", "date")))
+t.addElement(row(cell("E3"), cell("x"), cell(3000, "float"), cell(True, "boolean")))
 doc.spreadsheet.addElement(t)
 t2 = Table(name="Other")
 t2.addElement(row(cell("on the second sheet")))

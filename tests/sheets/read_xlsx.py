@@ -1,0 +1,28 @@
+#!/usr/bin/env python3
+"""Prints an XLSX file's first sheet as openpyxl reads it, as JSON: per row,
+per cell [type, value, number format]. The tests compare it with the
+calculator's own figures, so our output is judged by another program."""
+import datetime
+import json
+import sys
+
+import openpyxl
+
+book = openpyxl.load_workbook(sys.argv[1])
+rows = []
+for row in book.worksheets[0].iter_rows():
+    cells = []
+    for c in row:
+        v = c.value
+        if isinstance(v, bool):
+            cells.append(["bool", v, c.number_format])
+        elif isinstance(v, (int, float)):
+            cells.append(["number", v, c.number_format])
+        elif isinstance(v, (datetime.datetime, datetime.date)):
+            cells.append(["date", v.strftime("%d/%m/%Y"), c.number_format])
+        elif v is None:
+            cells.append(["empty", None, c.number_format])
+        else:
+            cells.append(["text", str(v), c.number_format])
+    rows.append(cells)
+json.dump({"sheets": book.sheetnames, "rows": rows}, sys.stdout)
