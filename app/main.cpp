@@ -4,6 +4,7 @@
 #include <QDir>
 
 #include "app/windowtable.h"
+#include "payroll_sheet/sheetopener.h"
 #include "registry/printcatalogue.h"
 #include "storage/appcontext.h"
 #include "shell/mainwindow.h"
@@ -30,6 +31,7 @@ int main(int argc, char* argv[]) {
     if (!folder.isEmpty()) folder = QDir(folder).absolutePath();  // so messages name the real place
     nettar::AppContext context(folder, nettar::printCatalogue());
     nettar::MainWindow window(context, nettar::nettarWindowTable());
+    nettar::installSheetOpener(window);
     window.startUp();
     return app.exec();
 }

@@ -165,6 +165,10 @@ void MainWindow::buildMenus() {
     QMenuBar* bar = menuBar();
 
     QMenu* file = addMenu(bar, QStringLiteral("mnuFile"), QStringLiteral("&File"));
+    QAction* openSheet = addCommand(file, QStringLiteral("mnuOpenSheet"), QStringLiteral("&Open Payroll Sheet…"));
+    openSheet->setShortcut(QKeySequence::Open);
+    connect(openSheet, &QAction::triggered, this, &MainWindow::openPayrollSheet);
+    addSeparator(file, QStringLiteral("Space0"));
     addCommand(file, QStringLiteral("mnuNew"), QStringLiteral("&Initialise All"), this, &MainWindow::initialiseAll);
     addSeparator(file, QStringLiteral("Space1"));
     addCommand(file, QStringLiteral("mnuPrinterSet"), QStringLiteral("&Printer Setup"), this,
@@ -323,6 +327,22 @@ void MainWindow::cascade() {
         sub->move(at);
         ++n;
     }
+}
+
+void MainWindow::openPayrollSheet() {
+    if (sheetOpener_) sheetOpener_(*this);
+}
+
+QMdiSubWindow* MainWindow::addSheetWindow(QWidget* form) {
+    QMdiSubWindow* sub = area_->addSubWindow(form);
+    sub->setObjectName(form->objectName() + QStringLiteral("Window"));
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    // A sheet wants all the room there is.
+    sub->resize(area_->viewport()->size());
+    sub->move(0, 0);
+    sub->show();
+    bringToFront(sub);
+    return sub;
 }
 
 void MainWindow::initialiseAll() {

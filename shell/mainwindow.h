@@ -66,6 +66,14 @@ public:
     // Cascades the open child windows without resizing them.
     void cascade();
 
+    // "&Open Payroll Sheet...": the sheet window lives in a library that
+    // builds on this one, so the program hands in how a sheet is opened.
+    using SheetOpener = std::function<void(MainWindow&)>;
+    void setSheetOpener(SheetOpener opener) { sheetOpener_ = std::move(opener); }
+    void openPayrollSheet();
+    // A sheet window: any number of them, each resizable.
+    QMdiSubWindow* addSheetWindow(QWidget* form);
+
     AboutWindow* aboutWindow() const;
     frmF1* helpPrompt() const;
     HelpBrowser* helpBrowser() const;
@@ -108,6 +116,7 @@ private:
     CalculatorLauncher calculator_;
     Clock clock_;
     PrinterSetupDialog printerSetupDialog_;
+    SheetOpener sheetOpener_;
 };
 
 }  // namespace nettar

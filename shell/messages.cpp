@@ -22,6 +22,20 @@ public:
         box.setStandardButtons(QMessageBox::Ok);
         box.exec();
     }
+
+    Answer ask(QWidget* parent, const Message& m, bool withCancel) override {
+        const QString title = m.title.isEmpty() ? QApplication::applicationDisplayName() : m.title;
+        QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
+        if (withCancel) buttons |= QMessageBox::Cancel;
+        const auto icon = m.icon == Message::Icon::Warning ? QMessageBox::Warning : QMessageBox::Question;
+        QMessageBox box(icon, title, m.text, buttons, parent);
+        box.setEscapeButton(withCancel ? QMessageBox::Cancel : QMessageBox::No);
+        switch (box.exec()) {
+        case QMessageBox::Yes: return Answer::Yes;
+        case QMessageBox::Cancel: return Answer::Cancel;
+        default: return withCancel ? Answer::Cancel : Answer::No;
+        }
+    }
 };
 
 BoxMessages& boxMessages() {
@@ -52,6 +66,12 @@ RecordingMessages::~RecordingMessages() { setMessageService(previous_); }
 void RecordingMessages::show(QWidget*, const Message& message) {
     shown.push_back(message);
     if (onShow) onShow(message);
+}
+
+MessageService::Answer RecordingMessages::ask(QWidget*, const Message& question, bool withCancel) {
+    shown.push_back(question);
+    if (onShow) onShow(question);
+    return !withCancel && answer == Answer::Cancel ? Answer::No : answer;
 }
 
 }  // namespace nettar

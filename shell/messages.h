@@ -20,9 +20,14 @@ struct Message {
 
 class MessageService {
 public:
+    enum class Answer { Yes, No, Cancel };
+
     virtual ~MessageService() = default;
     // Shows the message with an OK button and returns when it is closed.
     virtual void show(QWidget* parent, const Message& message) = 0;
+    // Asks the question with Yes and No buttons (and Cancel when
+    // `withCancel`); closing the box is No, or Cancel when there is one.
+    virtual Answer ask(QWidget* parent, const Message& question, bool withCancel) = 0;
 };
 
 // The service the program uses; QMessageBox unless a test has set another.
@@ -39,8 +44,12 @@ public:
     RecordingMessages();
     ~RecordingMessages() override;
     void show(QWidget* parent, const Message& message) override;
+    // Records the question with the messages and gives `answer` (No in
+    // place of Cancel when the question has no Cancel).
+    Answer ask(QWidget* parent, const Message& question, bool withCancel) override;
 
     QVector<Message> shown;
+    Answer answer = Answer::No;
     // Called for each message, after it is recorded (e.g. to act as the user would).
     std::function<void(const Message&)> onShow;
 

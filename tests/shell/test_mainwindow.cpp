@@ -165,6 +165,8 @@ void MainWindowTest::menuBarHasEveryCommandInOrder() {
     }
     const QStringList expected = {
         "mnuFile &File",
+        "  mnuOpenSheet &Open Payroll Sheet…",
+        "  Space0 -",
         "  mnuNew &Initialise All",
         "  Space1 -",
         "  mnuPrinterSet &Printer Setup",
