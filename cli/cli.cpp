@@ -17,6 +17,7 @@
 #include "cli/options.h"
 #include "cli/reportbatch.h"
 #include "cli/storedsettings.h"
+#include "cli/sweep.h"
 #include "cli/values.h"
 #include "cli/writers.h"
 #include "storage/appcontext.h"
@@ -268,6 +269,11 @@ int runCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
         return ExitCannotRun;
     }
 
+    if (o.sweep)
+        if (const auto conflict = sweepConflict(o, *calc)) {
+            err << "nettar-calc: " << *conflict << '\n';
+            return ExitCannotRun;
+        }
     if (o.report) {
         if (o.format == Format::Text) {
             err << "nettar-calc: --report writes the reports of --format json, jsonl or csv; --format text "
@@ -298,6 +304,7 @@ int runCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
 
     setApplicationIdentity();
     StoredSettings stored(o.dataDir, calc->setupFields, err);
+    if (o.sweep) return runSweepCall(*calc, o, stored, *source, out, err);
     {
         const BatchEngine keys(*calc, engineSettings(o, false, 0), stored, [](const RecordResult&) {});
         for (const std::string& key : o.keep)

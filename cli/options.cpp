@@ -14,6 +14,7 @@ const char* const kUsage =
     "Usage:\n"
     "  nettar-calc CALCULATOR [--input FILE] [--format json|jsonl|csv|text] [--data-dir DIR]\n"
     "              [--explain] [--keep COL]... [--report DIR [--overwrite] [--jobs N]]\n"
+    "  nettar-calc CALCULATOR --sweep KEY=FROM:TO:STEP [--input FILE] [--format json|jsonl|csv]\n"
     "  nettar-calc --list [--format json]\n"
     "  nettar-calc --help | --version\n"
     "\n"
@@ -47,6 +48,17 @@ const char* const kUsage =
     "                   a link or a folder)\n"
     "  --jobs N         draw the PDFs of --report on N threads (default 1; 0: one per core);\n"
     "                   the output stays in input order\n"
+    "  --sweep KEY=FROM:TO:STEP\n"
+    "                   one calculation per value of the input KEY from FROM to TO in steps of\n"
+    "                   STEP (at most 100000 points), the other inputs from the one JSON object\n"
+    "                   of the input; one output record per point (json: an array; jsonl; csv),\n"
+    "                   each with KEY, the results, 'marginal_rate' (per cent of the change in\n"
+    "                   tax over the change in gross pay to the next point; the last point\n"
+    "                   repeats the one before) and 'average_rate' (per cent of tax against gross\n"
+    "                   pay); a refused point is an error record. For annual, monthly, weekly,\n"
+    "                   daily and the four salary packages. More points, FROM or TO outside the\n"
+    "                   range of KEY, or --sweep with --report, --format text, --keep or\n"
+    "                   --explain exit 2\n"
     "\n"
     "A key left out takes the window's start value; a settings key left out takes the value in\n"
     "the settings store, which is only read (without one, the default rates). A store that cannot\n"
@@ -106,6 +118,9 @@ std::optional<CallError> parseArgs(const std::vector<std::string>& args, Options
             if (value.find_first_not_of("0123456789") != std::string::npos || !n || *n > 1024)
                 return CallError{"option --jobs takes a whole number from 0 (one per core) to 1024"};
             o.jobs = *n == 0 ? std::max(1u, std::thread::hardware_concurrency()) : static_cast<unsigned>(*n);
+        } else if (name == "--sweep") {
+            if (auto e = takeValue()) return e;
+            o.sweep = value;
         } else if (name == "--format") {
             if (auto e = takeValue()) return e;
             o.formatGiven = true;

@@ -24,6 +24,7 @@ struct Options {
     std::optional<std::string> report;  // the folder of the PDFs
     bool overwrite = false;             // a report may replace a regular file of its name
     unsigned jobs = 1;
+    std::optional<std::string> sweep;  // --sweep KEY=FROM:TO:STEP, as given
 };
 
 struct CallError {

@@ -32,6 +32,25 @@ struct WindowIdentity {
     bool exists() const { return formName != nullptr; }
 };
 
+// What the what-if view of a calculator draws, by its keys (whatif/sweep.h).
+// A row without one (periodsAYear 0) has no what-if.
+struct WhatIfFigures {
+    // Gross pay: the sum of these inputs, or else this result.
+    std::span<const std::string_view> grossInputs;
+    const char* grossResult = "";
+    const char* taxResult = "";
+    // Take-home: this result, or else gross pay less these results.
+    const char* takeHomeResult = "";
+    std::span<const std::string_view> takeHomeLess;
+    const char* costResult = "";  // the cost to company, where there is one
+    const char* uifResult = "";   // the employee's UIF, which the UIF ceiling caps
+    // How many of the calculator's periods make the tax year: the tax is
+    // the year's tax shared over them.
+    double periodsAYear = 0;
+
+    bool exists() const { return periodsAYear > 0; }
+};
+
 struct CalculatorRow {
     std::unique_ptr<Calculation> (*make)();
     // nettar-calc's name for it and the line --list shows.
@@ -50,6 +69,8 @@ struct CalculatorRow {
     // no result is: the tax windows give a deduction, not the pay left, and
     // the gross-up windows take the net pay as their input.
     const char* takeHomeKey = "";
+    // The what-if view's figures; none for a calculator without one.
+    WhatIfFigures whatIf{};
 };
 
 // Every calculator, in nettar-calc's order.

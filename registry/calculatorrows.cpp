@@ -148,6 +148,27 @@ constexpr std::string_view kCarComparisonRands[] = {"present_tax",    "first_car
                                                     "tax_with_allowance"};
 constexpr std::string_view kCompanyHouseRands[] = {"taxable_amount", "taxable_benefit"};
 
+// ------------------------------------------------------------- what-if
+
+// The tax windows' pay is what the employee is paid; it goes home less the
+// tax and the employee's UIF.
+constexpr std::string_view kPayInputs[] = {"remuneration", "commissions", "bonus", "travel_allowance"};
+constexpr std::string_view kTaxDeductions[] = {"tax_deduction", "uif_employee"};
+constexpr std::string_view kAnnualDeductions[] = {"total"};
+constexpr std::string_view kPackageAmount[] = {"amount"};
+// Periods a year as the models make a period's income a year's (a whole
+// period: a full month, a normal week).
+constexpr WhatIfFigures kAnnualWhatIf{kPayInputs, "", "total", "", kAnnualDeductions, "", "", 1};
+constexpr WhatIfFigures whatIfOfPeriod(double periods) {
+    return {kPayInputs, "", "tax_deduction", "", kTaxDeductions, "", "uif_employee", periods};
+}
+constexpr WhatIfFigures whatIfOfGrossUp(double periods) {
+    return {{}, "gross_salary", "tax", "gross_salary", {}, "total_cost", "uif_employee", periods};
+}
+constexpr WhatIfFigures whatIfOfForward(double periods) {
+    return {kPackageAmount, "", "tax", "take_home", {}, "total_cost", "uif_employee", periods};
+}
+
 // ----------------------------------------------------------------- rows
 
 constexpr bool Cascade = true;
@@ -166,35 +187,35 @@ const CalculatorRow kRows[] = {
     {makeCalculation<AnnualModel>, "annual",
      "Annual: the tax of the tax year or part of it, split into SITE and PAYE",
      {"frmAnnual", "Annual", {"mnuTaxCalc", "mnuAnnual", "&Annual", Stay}, "annual"},
-     kAnnualColumns, "remuneration", kAnnualRands, ""},
+     kAnnualColumns, "remuneration", kAnnualRands, "", kAnnualWhatIf},
     {makeCalculation<MonthlyModel>, "monthly",
      "Monthly: the tax to deduct for a month or part of one, with UIF and SDL",
      {"frmMonthly", "Monthly", {"mnuTaxCalc", "mnuMonthly", "&Monthly", Stay}, "monthly"},
-     kMonthlyColumns, "remuneration", kMonthlyRands, ""},
+     kMonthlyColumns, "remuneration", kMonthlyRands, "", whatIfOfPeriod(12)},
     {makeCalculation<WeeklyModel>, "weekly",
      "Weekly: the tax to deduct from a week's pay, with UIF and SDL",
      {"frmWeekly", "Weekly", {"mnuTaxCalc", "mnuWeekly", "&Weekly", Stay}, "weekly"},
-     kWeeklyColumns, "remuneration", kPeriodRands, ""},
+     kWeeklyColumns, "remuneration", kPeriodRands, "", whatIfOfPeriod(52)},
     {makeCalculation<DailyModel>, "daily",
      "Daily: the tax to deduct from a day's pay, with UIF and SDL",
      {"frmDaily", "Daily", {"mnuTaxCalc", "mnuDaily", "&Daily", Stay}, "daily"},
-     kDailyColumns, "remuneration", kPeriodRands, ""},
+     kDailyColumns, "remuneration", kPeriodRands, "", whatIfOfPeriod(261)},
     {makeCalculation<NettarMonthlyModel>, "grossup-monthly",
      "Nettar monthly: the gross salary and total cost to company that leave a required net monthly salary",
      {"frmNettarMon", "Nettar : Monthly Calculation", {"mnuNettar", "mnuNettarMon", "&Monthly", Cascade}, "nettar-monthly"},
-     kPackageColumns, "amount", kGrossUpRands, ""},
+     kPackageColumns, "amount", kGrossUpRands, "", whatIfOfGrossUp(12)},
     {makeCalculation<NettarAnnualModel>, "grossup-annual",
      "Nettar annual: the gross salary and total cost to company that leave a required net annual salary",
      {"frmNettarAnn", "Nettar : Annual Calculation", {"mnuNettar", "mnuNettarAnn", "&Annual", Cascade}, "nettar-annual"},
-     kPackageColumns, "amount", kGrossUpRands, ""},
+     kPackageColumns, "amount", kGrossUpRands, "", whatIfOfGrossUp(1)},
     {makeCalculation<ZarizerOduMonthlyModel>, "forward-monthly",
      "ZarizerOdu monthly: a total monthly package worked forward to the take-home pay and the total cost",
      {"frmZOzaMon", "ZarizerOdu : Monthly Calculation", {"mnuZOza", "mnuZOzaMon", "&Monthly", Cascade}, "forward-monthly"},
-     kPackageColumns, "amount", kForwardRands, "take_home"},
+     kPackageColumns, "amount", kForwardRands, "take_home", whatIfOfForward(12)},
     {makeCalculation<ZarizerOduAnnualModel>, "forward-annual",
      "ZarizerOdu annual: a total annual package worked forward to the take-home pay and the total cost",
      {"frmZOzaAnn", "ZarizerOdu : Annual Calculation", {"mnuZOza", "mnuZOzaAnn", "&Annual", Cascade}, "forward-annual"},
-     kPackageColumns, "amount", kForwardRands, "take_home"},
+     kPackageColumns, "amount", kForwardRands, "take_home", whatIfOfForward(1)},
     {makeCalculation<TravelAllowanceModel>, "travel-allowance",
      "Travel Allowance: the deduction claimed against a travel allowance, by the deemed-cost table or from the actual costs when accurate records are kept",
      {"frmCarAll1", "Travel Allowance", {"mnuCarCalcs", "mnuCarAll1", "Car Allowance", Cascade}, "travel-allowance"},

@@ -1,0 +1,187 @@
+#include "cli/sweep.h"
+
+#include <iostream>
+#include <iterator>
+
+#include "cli/cli.h"
+#include "cli/csv.h"
+#include "cli/values.h"
+#include "cli/writers.h"
+#include "engine/numbers.h"
+#include "whatif/sweep.h"
+
+namespace nettar::cli {
+
+namespace {
+
+void appendRate(std::string& s, const std::optional<double>& rate, const char* none) {
+    if (rate)
+        appendShortest(s, *rate);
+    else
+        s += none;
+}
+
+// A point as the writers take a record: its results or its refusal. The
+// results are lent and given back, so a long sweep copies nothing.
+struct LentOutcome {
+    whatif::SweepPoint& point;
+    Outcome outcome;
+    explicit LentOutcome(whatif::SweepPoint& p) : point(p) {
+        outcome.refusal = p.refusal;
+        outcome.results = std::move(p.results);
+    }
+    ~LentOutcome() { point.results = std::move(outcome.results); }
+};
+
+void appendPointJson(std::string& s, const Calculator& c, const std::string& keyJson, whatif::SweepPoint& p) {
+    s += '{' + keyJson + ':';
+    appendShortest(s, p.amount);
+    s.push_back(',');
+    const std::size_t open = s.size();
+    {
+        const LentOutcome lent(p);
+        appendResultsJson(s, c, lent.outcome);
+    }
+    s.erase(open, 1);  // the record's own braces: the swept value leads and the rates follow
+    s.pop_back();
+    if (!p.refused()) {
+        s += ",\"marginal_rate\":";
+        appendRate(s, p.marginalRate, "null");
+        s += ",\"average_rate\":";
+        appendRate(s, p.averageRate, "null");
+    }
+    s.push_back('}');
+}
+
+// The columns of the CSV output: KEY, the results, the two rates, error.
+void appendPointCsv(std::string& s, const Calculator& c, const whatif::SweepPoint& p) {
+    appendShortest(s, p.amount);
+    for (std::size_t r = 0; r < c.results.size(); ++r) {
+        s.push_back(',');
+        if (p.refused()) continue;
+        if (c.results[r].flag) s += p.results[r] != 0 ? "true" : "false";
+        else appendShortest(s, p.results[r]);
+    }
+    s.push_back(',');
+    appendRate(s, p.marginalRate, "");
+    s.push_back(',');
+    appendRate(s, p.averageRate, "");
+    s.push_back(',');
+    if (p.refused()) appendCsvField(s, p.refusal->message);
+    s += "\r\n";
+}
+
+}  // namespace
+
+std::optional<std::string> parseSweepSpec(std::string_view text, SweepSpec& spec) {
+    const auto shape = [&] {
+        return "--sweep takes KEY=FROM:TO:STEP (e.g. remuneration=0:50000:1000), not '" + std::string(text) + "'";
+    };
+    const auto eq = text.find('=');
+    if (eq == std::string_view::npos || eq == 0) return shape();
+    spec.key = std::string(text.substr(0, eq));
+    std::string_view rest = text.substr(eq + 1);
+    double* parts[] = {&spec.from, &spec.to, &spec.step};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const auto colon = rest.find(':');
+        if ((i < 2) == (colon == std::string_view::npos)) return shape();
+        const auto n = parseNumberStrict(rest.substr(0, colon));
+        if (!n) return shape();
+        *parts[i] = *n;
+        rest = i < 2 ? rest.substr(colon + 1) : std::string_view{};
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> sweepConflict(const Options& o, const Calculator& c) {
+    if (o.report) return "--sweep cannot be used with --report";
+    if (o.format == Format::Text) return "--sweep writes json, jsonl or csv, not --format text";
+    if (!o.keep.empty()) return "--sweep cannot be used with --keep: the sweep is one record";
+    if (o.explain) return "--sweep cannot be used with --explain: a sweep keeps no working";
+    SweepSpec spec;
+    if (auto shape = parseSweepSpec(*o.sweep, spec)) return shape;
+    if (auto error = whatif::checkSweep(c, spec.key, {spec.from, spec.to, spec.step}))
+        return "--sweep " + spec.key + ": " + error->message;
+    return std::nullopt;
+}
+
+int runSweepCall(const Calculator& c, const Options& o, SettingsSource& stored, std::istream& in, std::ostream& out,
+                 std::ostream& err) {
+    SweepSpec spec;
+    if (auto problem = sweepConflict(o, c)) {
+        err << "nettar-calc: " << *problem << '\n';
+        return ExitCannotRun;
+    }
+    parseSweepSpec(*o.sweep, spec);
+    const whatif::SweepRange range{spec.from, spec.to, spec.step};
+
+    std::string text(std::istreambuf_iterator<char>(in), {});
+    if (in.bad()) {
+        err << "nettar-calc: cannot read the input\n";
+        return ExitCannotRun;
+    }
+    // The base inputs are checked as a single calculation's: a refused
+    // value refuses the whole sweep, as that calculation would be.
+    std::optional<InputValues> base;
+    std::optional<Refusal> refusal;
+    try {
+        BatchEngine::Settings settings;
+        settings.unreadableStops = true;
+        BatchEngine engine(c, std::move(settings), stored, [&](const RecordResult& r) {
+            if (r.inputs) base = *r.inputs;
+            else refusal = r.outcome.refusal;
+        });
+        engine.addJson(text.find_first_not_of(" \t\r\n") == std::string::npos ? "{}" : text);
+    } catch (const UnreadableRecord& u) {
+        err << "nettar-calc: the input cannot be read as JSON: " << u.message << '\n';
+        return ExitCannotRun;
+    } catch (const SettingsUnavailable& f) {
+        err << "nettar-calc: " << f.message << '\n';
+        return ExitCannotRun;
+    }
+    if (!base) {
+        Outcome refused;
+        refused.refusal = refusal;
+        std::string line;
+        appendResultsJson(line, c, refused);
+        out << line << '\n';
+        return ExitRefused;
+    }
+
+    whatif::SweepOptions options;
+    options.markers = false;
+    whatif::SweepResult sweep = whatif::runSweep(c, *base, spec.key, range, options);
+
+    bool anyRefused = false;
+    std::string s;
+    const std::string keyJson = '"' + spec.key + '"';  // a key of the calculator's: plain ASCII
+    if (o.format == Format::Csv) {
+        std::vector<std::string_view> cells{spec.key};
+        for (const ResultSpec& r : c.results) cells.push_back(r.key);
+        for (const char* k : {"marginal_rate", "average_rate", "error"}) cells.push_back(k);
+        appendCsvRow(s, cells);
+    } else if (o.format == Format::Json) {
+        s += "[\n";
+    }
+    for (std::size_t i = 0; i < sweep.points.size(); ++i) {
+        whatif::SweepPoint& p = sweep.points[i];
+        anyRefused = anyRefused || p.refused();
+        if (o.format == Format::Csv) {
+            appendPointCsv(s, c, p);
+        } else {
+            appendPointJson(s, c, keyJson, p);
+            if (o.format == Format::Json && i + 1 < sweep.points.size()) s.push_back(',');
+            s.push_back('\n');
+        }
+        // Out in pieces, so a long sweep holds little.
+        if (s.size() > (1u << 16)) {
+            out << s;
+            s.clear();
+        }
+    }
+    if (o.format == Format::Json) s += "]\n";
+    out << s;
+    return anyRefused ? ExitRefused : ExitOk;
+}
+
+}  // namespace nettar::cli
