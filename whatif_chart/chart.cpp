@@ -141,19 +141,29 @@ QString ChartLabels::seriesName(ChartSeries s) const {
     return {};
 }
 
+QString ChartLabels::markerName(const ChartMarker& m) const {
+    const QString& word = m.kind == ChartMarker::Kind::BracketEdge       ? bracketEdge
+                          : m.kind == ChartMarker::Kind::RebateThreshold ? rebateThreshold
+                                                                         : uifCeiling;
+    if (word.isEmpty()) return m.name;
+    return word + QStringLiteral(" (R ") + q(formatNumber(m.threshold, 0)) + QLatin1Char(')');
+}
+
 const ChartLabels& chartLabels(int language) {
     static const ChartLabels english{
         QStringLiteral("What if"),       QStringLiteral("Take-home pay"), QStringLiteral("Gross pay"),
         QStringLiteral("Cost to company"), QStringLiteral("Tax"),        QStringLiteral("Marginal rate"),
         QStringLiteral("Average rate"),  QStringLiteral("Current"),      QStringLiteral("Marker"),
         QStringLiteral("Pointer"),       QStringLiteral("refused"),      QStringLiteral("R"),
-        QStringLiteral("%")};
+        QStringLiteral("%"),             {},                             {},
+        {}};
     static const ChartLabels afrikaans{
         QStringLiteral("Wat as"),           QStringLiteral("Netto salaris"), QStringLiteral("Bruto salaris"),
         QStringLiteral("Koste vir maatskappy"), QStringLiteral("Belasting"), QStringLiteral("Marginale koers"),
         QStringLiteral("Gemiddelde koers"), QStringLiteral("Huidig"),        QStringLiteral("Merker"),
         QStringLiteral("Wyser"),            QStringLiteral("geweier"),       QStringLiteral("R"),
-        QStringLiteral("%")};
+        QStringLiteral("%"),                QStringLiteral("Skaalgrens"),    QStringLiteral("Belastingdrempel"),
+        QStringLiteral("UIF-plafon")};
     return language == 1 ? afrikaans : english;
 }
 
@@ -295,7 +305,7 @@ void paintChart(QPainter& painter, const QRectF& area, const ChartData& d, const
         painter.translate(xv - m.pen * 2, plot.top() + m.gap / 2);
         painter.rotate(90);
         painter.setPen(kMarkerColour);
-        const QString name = smallMetrics.elidedText(marker.name, Qt::ElideRight, plot.height() - m.gap);
+        const QString name = smallMetrics.elidedText(l.markerName(marker), Qt::ElideRight, plot.height() - m.gap);
         painter.drawText(QRectF(0, 0, plot.height() - m.gap, smallMetrics.height()),
                          Qt::AlignLeft | Qt::AlignVCenter, name);
         painter.restore();

@@ -37,8 +37,11 @@ struct ChartPoint {
 // A named place on the amount axis: a bracket edge, the rebate threshold, the
 // UIF ceiling.
 struct ChartMarker {
+    enum class Kind { BracketEdge, RebateThreshold, UifCeiling };
     double amount = 0;
-    QString name;
+    Kind kind = Kind::BracketEdge;
+    double threshold = 0;  // the figure marked (an annual taxable income; UIF: a month's earnings)
+    QString name;          // in English, as the sweep names it
 };
 
 // The curves a calculator's chart draws in rands (the rates always go on the
@@ -66,8 +69,11 @@ struct ChartLabels {
     QString takeHome, gross, costToCompany, tax, marginalRate, averageRate;
     QString current, marker, pointer, refused;
     QString rands, percent;
+    // Afrikaans names a marker by its kind and figure; empty: the marker's own (English) name.
+    QString bracketEdge, rebateThreshold, uifCeiling;
 
     QString seriesName(ChartSeries s) const;
+    QString markerName(const ChartMarker& m) const;
 };
 // 0 English, 1 Afrikaans (the print panel's language choice).
 const ChartLabels& chartLabels(int language);

@@ -1,15 +1,20 @@
 #include "whatifsource.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "cli/calculators.h"
 #include "engine/setup.h"
 #include "registry/calculatorrow.h"
 #include "shell/qtext.h"
+#include "whatif/sweep.h"
 
 namespace nettar {
 
 namespace {
 
-// The window's inputs and settings as nettar-calc takes them.
+// The window's inputs and settings as nettar-calc takes them, so that the
+// sweep runs on what the window would calculate.
 cli::InputValues inputValuesOf(const cli::Calculator& calculator, const Calculation& c) {
     cli::InputValues values(calculator.inputs, calculator.settings);
     for (std::size_t i = 0; i < c.inputs().size(); ++i) {
@@ -27,47 +32,93 @@ cli::InputValues inputValuesOf(const cli::Calculator& calculator, const Calculat
     return values;
 }
 
-}  // namespace
+double figureOf(const std::optional<double>& x) { return x ? *x : kNoFigure; }
 
-bool hasWhatIf(const CalculatorRow& row) {
-    const std::string_view name = row.name;
-    return name == "annual" || name == "monthly" || name == "weekly" || name == "daily" ||
-           name.starts_with("grossup-") || name.starts_with("forward-");
+ChartPoint chartPoint(const whatif::SweepPoint& p) {
+    ChartPoint c;
+    c.amount = p.amount;
+    if (p.refused()) {
+        c.refused = true;
+        c.refusal = q(p.refusal->message);
+        return c;
+    }
+    c.gross = p.gross;
+    c.tax = p.tax;
+    c.takeHome = p.takeHome;
+    c.costToCompany = figureOf(p.costToCompany);
+    c.marginalRate = figureOf(p.marginalRate);
+    c.averageRate = figureOf(p.averageRate);
+    return c;
 }
 
-WhatIfRange defaultRange(const CalculatorRow&, double amount) {
-    return {0, amount > 0 ? 2 * amount : 1000000.0 / 12, 201};
+ChartMarker::Kind markerKind(whatif::SweepMarker::Kind k) {
+    switch (k) {
+    case whatif::SweepMarker::Kind::BracketEdge: return ChartMarker::Kind::BracketEdge;
+    case whatif::SweepMarker::Kind::RebateThreshold: return ChartMarker::Kind::RebateThreshold;
+    case whatif::SweepMarker::Kind::UifCeiling: return ChartMarker::Kind::UifCeiling;
+    }
+    return ChartMarker::Kind::BracketEdge;
+}
+
+}  // namespace
+
+bool hasWhatIf(const CalculatorRow& row) { return row.window.exists() && row.whatIf.exists(); }
+
+WhatIfRange defaultRange(const CalculatorRow& row, const FieldSpec& field, double amount) {
+    const double periods = row.whatIf.exists() ? row.whatIf.periodsAYear : 1;
+    const double to = amount > 0 ? 2 * amount : std::round(1000000.0 / periods);
+    return {0, std::min(to, field.maximum), static_cast<int>(whatif::ChartPoints)};
 }
 
 ChartData whatIfChart(const CalculatorRow& row, const Calculation& calculation, const WhatIfRange& range,
                       const QString& title) {
     ChartData d;
     d.title = title;
-    const FieldSpec& spec = calculation.inputs()[calculation.inputIndex(row.mainAmountKey)];
-    d.amountCaption = q(spec.label);
+    const std::size_t key = calculation.inputIndex(row.mainAmountKey);
+    d.amountCaption = q(calculation.inputs()[key].label);
     d.from = range.from;
     d.to = range.to;
-    d.series = {ChartSeries::TakeHome, ChartSeries::Tax};
+    // The gross-up works back from the pay: its curves are what that pay costs.
+    if (*row.whatIf.grossResult)
+        d.series = {ChartSeries::Gross, ChartSeries::CostToCompany, ChartSeries::Tax};
+    else
+        d.series = {ChartSeries::TakeHome, ChartSeries::Tax};
+
     const cli::Calculator* calculator = cli::findCalculator(row.name);
-    cli::InputValues values = inputValuesOf(*calculator, calculation);
-    const int key = values.indexOf(row.mainAmountKey);
-    const auto at = [&](double amount) {
-        ChartPoint p;
-        p.amount = amount;
-        values.setNumber(static_cast<std::size_t>(key), amount);
-        const cli::Outcome o = calculator->run(values, nullptr, false);
-        if (o.refusal) {
-            p.refused = true;
-            p.refusal = q(o.refusal->message);
-            return p;
-        }
-        p.tax = o.results[0];
-        p.takeHome = amount - p.tax;
-        return p;
-    };
-    for (int i = 0; i < range.points; ++i)
-        d.points.push_back(at(range.from + (range.to - range.from) * i / (range.points - 1)));
-    d.current = at(calculation.number(calculation.inputIndex(row.mainAmountKey)));
+    if (!calculator) {
+        d.emptyReason = QStringLiteral("This calculator has no what-if.");
+        return d;
+    }
+    const cli::InputValues base = inputValuesOf(*calculator, calculation);
+    const FieldSpec& field = calculation.inputs()[key];
+    whatif::SweepRange swept =
+        whatif::SweepRange::byCount(range.from, range.to, static_cast<std::size_t>(std::max(2, range.points)));
+    // A whole-rand field takes whole steps: the nearest one, and the points
+    // it gives (the last may stop short of the end by less than a step).
+    if (field.kind == FieldSpec::Kind::Whole && swept.step != std::floor(swept.step))
+        swept = whatif::SweepRange{range.from, range.to, std::max(1.0, std::round(swept.step))};
+    if (const auto error = whatif::checkSweep(*calculator, row.mainAmountKey, swept)) {
+        d.emptyReason = q(error->message);
+        return d;
+    }
+    const whatif::SweepResult sweep = whatif::runSweep(*calculator, base, row.mainAmountKey, swept);
+    for (const whatif::SweepPoint& p : sweep.points) d.points.push_back(chartPoint(p));
+    for (const whatif::SweepMarker& m : sweep.markers)
+        d.markers.push_back({m.amount, markerKind(m.kind), m.threshold, q(m.name)});
+
+    // The window's own amount, through the same routine: its marginal rate
+    // over one step of the chart's up (a point alone where that step leaves
+    // the field's range).
+    const double amount = calculation.number(key);
+    const double step = swept.step;
+    for (const whatif::SweepRange& here :
+         {whatif::SweepRange::byCount(amount, amount + step, 2), whatif::SweepRange{amount, amount, 1}}) {
+        if (whatif::checkSweep(*calculator, row.mainAmountKey, here)) continue;
+        const whatif::SweepResult current =
+            whatif::runSweep(*calculator, base, row.mainAmountKey, here, {nullptr, false});
+        if (!current.points.empty()) d.current = chartPoint(current.points.front());
+        break;
+    }
     return d;
 }
 

@@ -11,6 +11,7 @@ namespace nettar {
 
 class Calculation;
 struct CalculatorRow;
+struct FieldSpec;
 
 struct WhatIfRange {
     double from = 0;
@@ -22,8 +23,9 @@ struct WhatIfRange {
 bool hasWhatIf(const CalculatorRow& row);
 
 // The range a chart opens with: 0 to twice `amount`, or, when that is 0, to
-// R 1 000 000 a year's share of the calculator's period.
-WhatIfRange defaultRange(const CalculatorRow& row, double amount);
+// R 1 000 000 a year's share of the calculator's period in whole rands; never
+// past what the amount's field `field` holds.
+WhatIfRange defaultRange(const CalculatorRow& row, const FieldSpec& field, double amount);
 
 // The chart of `calculation`'s inputs with its main amount over `range`,
 // titled `title`; the current amount is the one the calculation holds. A

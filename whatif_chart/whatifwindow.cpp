@@ -83,9 +83,10 @@ WhatIfWindow::WhatIfWindow(CalculatorWindow& window, const CalculatorRow& row, Q
     setAttribute(Qt::WA_DeleteOnClose);
 
     const FieldSpec& spec = amountSpec(window, row);
-    range_ = defaultRange(row, currentAmount(window, row));
+    range_ = defaultRange(row, amountSpec(window, row), currentAmount(window, row));
     const auto amountField = [&](const QString& name, double value) {
-        auto* f = new NumberField(name, 2, spec.digits, std::max(0.0, spec.minimum), spec.maximum, this);
+        auto* f = new NumberField(name, spec.kind == FieldSpec::Kind::Whole ? 0 : 2, spec.digits,
+                                  std::max(0.0, spec.minimum), spec.maximum, this);
         f->setValue(value);
         f->setZeroWhenLeftEmpty(true);
         return f;
@@ -182,7 +183,7 @@ void WhatIfWindow::draw() {
         return;
     }
     range_ = {from_->value(), to_->value(), points_->intValue()};
-    const WhatIfRange opening = defaultRange(row_, currentAmount(*window_, row_));
+    const WhatIfRange opening = defaultRange(row_, amountSpec(*window_, row_), currentAmount(*window_, row_));
     endsTyped_ = range_.from != opening.from || range_.to != opening.to;
     showChart(whatIfChart(row_, window_->calculation(), range_, window_->windowTitle()));
 }
@@ -199,7 +200,7 @@ void WhatIfWindow::follow(bool accepted) {
         return;
     }
     if (!endsTyped_) {
-        const WhatIfRange opening = defaultRange(row_, currentAmount(*window_, row_));
+        const WhatIfRange opening = defaultRange(row_, amountSpec(*window_, row_), currentAmount(*window_, row_));
         range_.from = opening.from;
         range_.to = opening.to;
         from_->setValue(range_.from);
@@ -403,7 +404,7 @@ void addWhatIf(CalculatorWindow& window, const CalculatorRow& row) {
         if (WhatIfWindow* open = whatIfWindowOf(window))
             data = whatIfChart(row, window.calculation(), open->range(), window.windowTitle());
         else
-            data = whatIfChart(row, window.calculation(), defaultRange(row, currentAmount(window, row)),
+            data = whatIfChart(row, window.calculation(), defaultRange(row, amountSpec(window, row), currentAmount(window, row)),
                                window.windowTitle());
         return [data = std::move(data), language](QPainter& painter, const QRectF& page) {
             // A landscape chart across the top of the page.
