@@ -115,6 +115,7 @@ WhatIfWindow::WhatIfWindow(CalculatorWindow& window, const CalculatorRow& row, Q
 
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName(QStringLiteral("tabsWhatIf"));
+    tabs_->setAccessibleName(QStringLiteral("Chart and table"));
     auto* chartPage = new QWidget;
     auto* chartLayout = new QVBoxLayout(chartPage);
     chartLayout->setContentsMargins(0, 0, 0, 0);
