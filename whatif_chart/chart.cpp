@@ -15,8 +15,10 @@ namespace nettar {
 
 namespace {
 
-QString rands(double x) { return QStringLiteral("R ") + q(formatNumber(x, 2)); }
-QString percent(double x) { return q(formatNumber(x, 2)) + QStringLiteral(" %"); }
+// A figure never breaks across lines: its blanks do not break.
+QString whole(QString figure) { return figure.replace(u' ', QChar(0xA0)); }
+QString rands(double x) { return whole(QStringLiteral("R ") + q(formatNumber(x, 2))); }
+QString percent(double x) { return whole(q(formatNumber(x, 2)) + QStringLiteral(" %")); }
 
 // A step of about `range / count` that is 1, 2 or 5 times a power of ten.
 double niceStep(double range, int count) {
@@ -219,15 +221,25 @@ void paintChart(QPainter& painter, const QRectF& area, const ChartData& d, const
 
     // The figures of the current amount, then of the marker or the pointer.
     const auto figuresLine = [&](const QString& caption, const ChartPoint& p, const QColor& colour) {
+        const QString text = caption + QStringLiteral(":   ") + pointFigures(d, p, l);
+        // A narrow chart writes the figures smaller rather than cut them off.
+        QFont font = m.font;
+        const double wide = QFontMetricsF(font, painter.device()).horizontalAdvance(text);
+        if (wide > line.width()) font.setPointSizeF(std::max(5.5, font.pointSizeF() * line.width() / wide));
+        painter.setFont(font);
         painter.setPen(colour);
         painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter,
-                         fm.elidedText(caption + QStringLiteral(":   ") + pointFigures(d, p, l), Qt::ElideRight,
-                                       line.width()));
+                         QFontMetricsF(font, painter.device()).elidedText(text, Qt::ElideRight, line.width()));
+        painter.setFont(m.font);
         line.translate(0, m.line);
     };
     if (d.current) figuresLine(l.current, *d.current, kCurrentColour);
     else line.translate(0, m.line);
-    const int shown = view.hover >= 0 ? view.hover : view.marker;
+    int shown = view.hover >= 0 ? view.hover : view.marker;
+    // The marker standing on the current amount says nothing new.
+    if (view.hover < 0 && shown >= 0 && d.current && shown < static_cast<int>(d.points.size()) &&
+        d.points[shown].amount == d.current->amount)
+        shown = -1;
     if (shown >= 0 && shown < static_cast<int>(d.points.size()))
         figuresLine(view.hover >= 0 ? l.pointer : l.marker, d.points[shown], Qt::black);
     else

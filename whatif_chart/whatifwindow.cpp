@@ -138,6 +138,7 @@ WhatIfWindow::WhatIfWindow(CalculatorWindow& window, const CalculatorRow& row, Q
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->verticalHeader()->hide();
+    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
     tableLayout->addWidget(table_, 1);
     auto* copyButton = makeButton(QStringLiteral("cmdCopyTable"), QStringLiteral("&Copy table"), tablePage);
     tableLayout->addWidget(copyButton, 0, Qt::AlignLeft);
