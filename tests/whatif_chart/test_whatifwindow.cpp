@@ -4,6 +4,7 @@
 // with it, and printed as a page of the window's report.
 #include <QCheckBox>
 #include <QImage>
+#include <QPainter>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -89,6 +90,7 @@ private slots:
     void closesWithItsWindowAndWithInitialiseAll();
     void reportGainsTheChartInItsLanguage_data();
     void reportGainsTheChartInItsLanguage();
+    void aRefusedPointIsAGapNotAZero();
 };
 
 void WhatIfWindowTest::opensForTheWindowsInputsAndExportsItsFigures_data() {
@@ -272,6 +274,45 @@ void WhatIfWindowTest::reportGainsTheChartInItsLanguage() {
     const QString page = with.last().simplified();
     QVERIFY2(page.contains(taxLabel), qPrintable(page));
     QVERIFY2(page.contains(randsText(result(*w, "tax_deduction"))), qPrintable(page));
+}
+
+// The take-home curve over 11 points with the middle one refused: the
+// curve's colour appears nowhere in the middle point's column of pixels,
+// neither on a line through it nor at zero.
+void WhatIfWindowTest::aRefusedPointIsAGapNotAZero() {
+    ChartData d;
+    d.title = QStringLiteral("Test");
+    d.amountCaption = QStringLiteral("Amount");
+    d.from = 0;
+    d.to = 10000;
+    d.series = {ChartSeries::TakeHome};
+    for (int i = 0; i <= 10; ++i) {
+        ChartPoint p;
+        p.amount = i * 1000;
+        p.takeHome = i * 800;
+        if (i == 5) {
+            p.refused = true;
+            p.takeHome = kNoFigure;
+        }
+        d.points.push_back(p);
+    }
+    QImage image(1000, 600, QImage::Format_RGB32);
+    QPainter painter(&image);
+    const QRectF area(image.rect());
+    paintChart(painter, area, d, chartLabels(0));
+    const QRectF plot = plotRect(painter, area, d, chartLabels(0));
+    painter.end();
+    const auto green = [&](int x) {
+        int found = 0;
+        for (int y = static_cast<int>(plot.top()) + 2; y < static_cast<int>(plot.bottom()) - 1; ++y) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.green() > c.red() + 60 && c.green() > c.blue() + 60) ++found;
+        }
+        return found;
+    };
+    const auto xOf = [&](double amount) { return static_cast<int>(plot.left() + amount / 10000 * plot.width()); };
+    QVERIFY2(green(xOf(3500)) > 0, "no curve where the points are calculated");
+    QCOMPARE(green(xOf(5000)), 0);
 }
 
 QTEST_MAIN(WhatIfWindowTest)
