@@ -148,11 +148,7 @@ int runSweepCall(const Calculator& c, const Options& o, SettingsSource& stored, 
         return ExitRefused;
     }
 
-    whatif::SweepOptions options;
-    options.markers = false;
-    whatif::SweepResult sweep = whatif::runSweep(c, *base, spec.key, range, options);
-
-    bool anyRefused = false;
+    bool anyRefused = false, first = true;
     std::string s;
     const std::string keyJson = '"' + spec.key + '"';  // a key of the calculator's: plain ASCII
     if (o.format == Format::Csv) {
@@ -163,22 +159,26 @@ int runSweepCall(const Calculator& c, const Options& o, SettingsSource& stored, 
     } else if (o.format == Format::Json) {
         s += "[\n";
     }
-    for (std::size_t i = 0; i < sweep.points.size(); ++i) {
-        whatif::SweepPoint& p = sweep.points[i];
+    whatif::SweepOptions options;
+    options.markers = false;
+    options.sink = [&](whatif::SweepPoint& p) {
         anyRefused = anyRefused || p.refused();
         if (o.format == Format::Csv) {
             appendPointCsv(s, c, p);
         } else {
+            if (o.format == Format::Json && !first) s.insert(s.size() - 1, 1, ',');
             appendPointJson(s, c, keyJson, p);
-            if (o.format == Format::Json && i + 1 < sweep.points.size()) s.push_back(',');
             s.push_back('\n');
         }
-        // Out in pieces, so a long sweep holds little.
+        first = false;
+        // Out in pieces, so a long sweep holds little (the last newline
+        // stays, for the comma a next JSON element puts before it).
         if (s.size() > (1u << 16)) {
-            out << s;
-            s.clear();
+            out << std::string_view(s).substr(0, s.size() - 1);
+            s.erase(0, s.size() - 1);
         }
-    }
+    };
+    whatif::runSweep(c, *base, spec.key, range, options);
     if (o.format == Format::Json) s += "]\n";
     out << s;
     return anyRefused ? ExitRefused : ExitOk;

@@ -75,19 +75,11 @@ struct FigureIndex {
     }
 };
 
-void fillRates(std::vector<SweepPoint>& points) {
-    const std::size_t n = points.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        SweepPoint& p = points[i];
-        if (p.refused()) continue;
-        p.averageRate = p.gross == 0 ? 0.0 : p.tax / p.gross * 100.0;
-        if (i + 1 < n) {
-            const SweepPoint& next = points[i + 1];
-            if (!next.refused() && next.gross != p.gross)
-                p.marginalRate = (next.tax - p.tax) / (next.gross - p.gross) * 100.0;
-        }
-    }
-    if (n >= 2 && !points[n - 1].refused()) points[n - 1].marginalRate = points[n - 2].marginalRate;
+// The marginal rate of `p` over the step to `next`: none where either is
+// refused or the gross pay does not change.
+std::optional<double> marginalRate(const SweepPoint& p, const SweepPoint& next) {
+    if (p.refused() || next.refused() || next.gross == p.gross) return std::nullopt;
+    return (next.tax - p.tax) / (next.gross - p.gross) * 100.0;
 }
 
 // The annual taxable income at which the scale's tax reaches `tax` (the
@@ -257,8 +249,19 @@ std::optional<SweepError> checkSweep(const cli::Calculator& calculator, std::str
         return SweepError{"the sweep has more than " + std::to_string(MaxSweepPoints) + " points", k};
     for (const double end : {range.from, range.to})
         if (auto refusal = cli::checkNumber(*field, end)) return SweepError{refusal->message, k};
-    if (field->kind == FieldSpec::Kind::Whole && range.from < range.to && range.step != std::floor(range.step))
-        return SweepError{"the sweep's STEP must be a whole number for " + cli::inQuotes(key), k};
+    // A step the field cannot hold would calculate values no one can type;
+    // a count of points spreads them evenly whatever the field holds.
+    if (range.count == 0 && range.from < range.to) {
+        if (field->kind == FieldSpec::Kind::Whole && range.step != std::floor(range.step))
+            return SweepError{"the sweep's STEP must be a whole number for " + cli::inQuotes(key), k};
+        if (field->kind == FieldSpec::Kind::Decimal && field->decimals >= 0) {
+            const double units = range.step * std::pow(10.0, field->decimals);
+            if (std::abs(units - std::round(units)) > 1e-6 * std::max(1.0, units))
+                return SweepError{"the sweep's STEP has more decimal places than " + cli::inQuotes(key) + " takes (" +
+                                      std::to_string(field->decimals) + ")",
+                                  k};
+        }
+    }
     return std::nullopt;
 }
 
@@ -274,25 +277,46 @@ SweepResult runSweep(const cli::Calculator& calculator, const cli::InputValues& 
 
     cli::InputValues values = base;
     const std::size_t n = std::min(range.pointCount(), MaxSweepPoints);
-    out.points.reserve(n);
+    if (!options.sink) out.points.reserve(n);
+    // A point's marginal rate needs the next point: each is handed on one
+    // point late, so a sink never waits on more than one.
+    const auto deliver = [&](SweepPoint& p) {
+        if (options.sink) options.sink(p);
+        else out.points.push_back(std::move(p));
+    };
+    SweepPoint previous;
+    bool holding = false;                 // `previous` is a point not yet handed on
+    std::optional<double> deliveredRate;  // the marginal rate of the point before `previous`
     for (std::size_t i = 0; i < n; ++i) {
         if (options.cancel && options.cancel->load(std::memory_order_relaxed)) {
             out.cancelled = true;
             break;
         }
-        SweepPoint& p = out.points.emplace_back();
+        SweepPoint p;
         p.amount = range.at(i);
         values.setNumber(keyIndex, p.amount);
         cli::Outcome o = calculator.run(values, nullptr, false);
         if (o.refusal) {
             p.refusal = std::move(o.refusal);
-            continue;
+        } else {
+            p.results = std::move(o.results);
+            index.fill(p, values);
+            p.averageRate = p.gross == 0 ? 0.0 : p.tax / p.gross * 100.0;
         }
-        p.results = std::move(o.results);
-        index.fill(p, values);
+        if (holding) {
+            previous.marginalRate = marginalRate(previous, p);
+            deliveredRate = previous.marginalRate;
+            deliver(previous);
+        }
+        previous = std::move(p);
+        holding = true;
     }
-    fillRates(out.points);
-    if (options.markers && figures && !out.cancelled)
+    if (holding) {
+        // The last point repeats the rate before it (none when alone).
+        if (!previous.refused()) previous.marginalRate = deliveredRate;
+        deliver(previous);
+    }
+    if (options.markers && figures && !out.cancelled && !options.sink)
         out.markers = findMarkers(calculator, base, keyIndex, base.field(keyIndex), *figures, index, out.points);
     return out;
 }

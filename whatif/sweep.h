@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -52,7 +53,8 @@ struct SweepError {
 // Whether `key` can be swept on `calculator` over `range`: a number input
 // (or settings key) of the calculator; finite ends, from <= to, a positive
 // step; at most MaxSweepPoints values; both ends inside the key's field
-// range, and whole numbers for a whole-number field.
+// range and with no more places than it takes, and so the step (a range by
+// count spreads its points evenly, whatever the field's places).
 std::optional<SweepError> checkSweep(const cli::Calculator& calculator, std::string_view key,
                                      const SweepRange& range);
 
@@ -114,6 +116,10 @@ struct SweepOptions {
     const std::atomic<bool>* cancel = nullptr;
     // Find the markers (a few dozen extra runs); the command line skips it.
     bool markers = true;
+    // Given: each point goes to it in range order, its rates worked out,
+    // instead of into SweepResult::points (and no markers are found), so a
+    // long sweep holds two points at a time. The point may be moved from.
+    std::function<void(SweepPoint&)> sink;
 };
 
 // Runs `calculator` once per value of `key` in `range`, every other input

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <initializer_list>
 #include <string>
 #include <utility>
 
@@ -29,11 +28,16 @@ const cli::Calculator& calc(std::string_view name) {
 
 // The inputs at their start values, the rates at their defaults (a new
 // settings store's), then `given`.
-cli::InputValues inputs(const cli::Calculator& c, std::initializer_list<std::pair<const char*, double>> given) {
+using Given = std::vector<std::pair<const char*, double>>;
+cli::InputValues inputs(const cli::Calculator& c, const Given& given) {
     cli::InputValues v(c.inputs, c.settings);
     const std::vector<const SetupField*> rates = setupFields(c.setupFields);
     for (std::size_t j = 0; j < rates.size(); ++j) v.setNumber(c.inputs.size() + j, SetupRecord{}.*rates[j]->member);
-    for (const auto& [key, value] : given) v.setNumber(static_cast<std::size_t>(v.indexOf(key)), value);
+    for (const auto& [key, value] : given) {
+        const int i = v.indexOf(key);
+        if (i < 0) throw std::logic_error(std::string("no input ") + key + " in " + c.name);
+        v.setNumber(static_cast<std::size_t>(i), value);
+    }
     return v;
 }
 
@@ -257,6 +261,7 @@ TEST(Sweep, CheckRefusesARangeThatCannotRun) {
         {"a negative step", "monthly", "remuneration", {0, 100, -1}, "STEP"},
         {"not a number", "monthly", "remuneration", {nan, 100, 1}, "numbers"},
         {"a fraction of a whole-number field", "monthly", "remuneration", {0, 100, 0.5}, "whole"},
+        {"less than a cent of a field in cents", "weekly", "remuneration", {0, 100, 0.005}, "decimal places"},
         {"an unknown key", "monthly", "salary", {0, 100, 1}, "unknown key"},
         {"a date", "monthly", "start_date", {39508, 39510, 1}, "not a number"},
         {"a calculator without a what-if", "scale", "taxable_income", {0, 100, 1}, "no what-if"},
@@ -268,15 +273,55 @@ TEST(Sweep, CheckRefusesARangeThatCannotRun) {
     }
     EXPECT_FALSE(checkSweep(calc("monthly"), "remuneration", {0, 99999, 1}));
     EXPECT_FALSE(checkSweep(calc("monthly"), "uif_monthly_limit", {0, 20000, 100})) << "a settings key";
+    EXPECT_FALSE(checkSweep(calc("weekly"), "remuneration", {0, 100, 0.07})) << "cents";
+    EXPECT_FALSE(checkSweep(calc("annual"), "remuneration", SweepRange::byCount(0, 24691, ChartPoints)))
+        << "the chart's points, spread evenly";
 }
 
 TEST(Sweep, ACancelledSweepStopsWithThePointsItHas) {
     const cli::Calculator& c = calc("monthly");
     const std::atomic<bool> cancel{true};
-    const SweepResult r = runSweep(c, inputs(c, {{"age", 40}}), "remuneration", {0, 1000, 1}, {&cancel, true});
+    SweepOptions options;
+    options.cancel = &cancel;
+    const SweepResult r = runSweep(c, inputs(c, {{"age", 40}}), "remuneration", {0, 1000, 1}, options);
     EXPECT_TRUE(r.cancelled);
     EXPECT_TRUE(r.points.empty());
     EXPECT_TRUE(r.markers.empty());
+}
+
+// The command line takes the points one at a time, as they are made: they
+// are the points a whole sweep gives, rates and refusals alike.
+TEST(Sweep, ASinkGetsThePointsOfTheWholeSweep) {
+    struct Case {
+        const char* calculator;
+        const char* key;
+        SweepRange range;
+        Given given;
+    };
+    const Case cases[] = {
+        {"weekly", "week_days", {0, 7, 1}, {{"remuneration", 3000}, {"normal_days", 5}}},  // refused at 0, 6, 7
+        {"monthly", "remuneration", {0, 30000, 250}, {{"age", 40}}},
+        {"monthly", "remuneration", {100, 100, 1}, {{"age", 40}}},
+        {"forward-annual", "amount", SweepRange::byCount(0, 400000, ChartPoints), {{"age", 40}}}};
+    for (const Case& c : cases) {
+        const cli::Calculator& calculator = calc(c.calculator);
+        const cli::InputValues base = inputs(calculator, c.given);
+        const SweepResult whole = runSweep(calculator, base, c.key, c.range);
+        std::vector<SweepPoint> handed;
+        SweepOptions options;
+        options.sink = [&](SweepPoint& p) { handed.push_back(p); };
+        EXPECT_TRUE(runSweep(calculator, base, c.key, c.range, options).points.empty());
+        ASSERT_EQ(handed.size(), whole.points.size()) << c.calculator;
+        for (std::size_t i = 0; i < handed.size(); ++i) {
+            const SweepPoint &a = handed[i], &b = whole.points[i];
+            EXPECT_EQ(a.amount, b.amount) << c.calculator << " " << i;
+            EXPECT_EQ(a.refused(), b.refused()) << c.calculator << " " << i;
+            EXPECT_EQ(a.results, b.results) << c.calculator << " " << i;
+            EXPECT_EQ(a.marginalRate, b.marginalRate) << c.calculator << " " << i;
+            EXPECT_EQ(a.averageRate, b.averageRate) << c.calculator << " " << i;
+            EXPECT_EQ(a.takeHome, b.takeHome) << c.calculator << " " << i;
+        }
+    }
 }
 
 // A misspelt key in a row's what-if would draw a figure as 0 without a word.
