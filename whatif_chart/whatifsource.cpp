@@ -90,13 +90,8 @@ ChartData whatIfChart(const CalculatorRow& row, const Calculation& calculation, 
         return d;
     }
     const cli::InputValues base = inputValuesOf(*calculator, calculation);
-    const FieldSpec& field = calculation.inputs()[key];
-    whatif::SweepRange swept =
+    const whatif::SweepRange swept =
         whatif::SweepRange::byCount(range.from, range.to, static_cast<std::size_t>(std::max(2, range.points)));
-    // A whole-rand field takes whole steps: the nearest one, and the points
-    // it gives (the last may stop short of the end by less than a step).
-    if (field.kind == FieldSpec::Kind::Whole && swept.step != std::floor(swept.step))
-        swept = whatif::SweepRange{range.from, range.to, std::max(1.0, std::round(swept.step))};
     if (const auto error = whatif::checkSweep(*calculator, row.mainAmountKey, swept)) {
         d.emptyReason = q(error->message);
         return d;
@@ -110,12 +105,16 @@ ChartData whatIfChart(const CalculatorRow& row, const Calculation& calculation, 
     // over one step of the chart's up (a point alone where that step leaves
     // the field's range).
     const double amount = calculation.number(key);
-    const double step = swept.step;
+    // (the step rounded to what the field holds, so that its far end is one it takes)
+    const FieldSpec& field = calculation.inputs()[key];
+    const double step = field.kind == FieldSpec::Kind::Whole ? std::max(1.0, std::round(swept.step))
+                                                              : std::max(0.01, std::round(swept.step * 100) / 100);
     for (const whatif::SweepRange& here :
          {whatif::SweepRange::byCount(amount, amount + step, 2), whatif::SweepRange{amount, amount, 1}}) {
         if (whatif::checkSweep(*calculator, row.mainAmountKey, here)) continue;
-        const whatif::SweepResult current =
-            whatif::runSweep(*calculator, base, row.mainAmountKey, here, {nullptr, false});
+        whatif::SweepOptions pointOnly;
+        pointOnly.markers = false;
+        const whatif::SweepResult current = whatif::runSweep(*calculator, base, row.mainAmountKey, here, pointOnly);
         if (!current.points.empty()) d.current = chartPoint(current.points.front());
         break;
     }
