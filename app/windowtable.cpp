@@ -9,6 +9,8 @@
 #include "salary_package/packagewindows.h"
 #include "shell/calculatorwindow.h"
 #include "shell/qtext.h"
+#include "whatif_chart/whatifsource.h"
+#include "whatif_chart/whatifwindow.h"
 
 namespace nettar {
 
@@ -63,10 +65,15 @@ WindowTable buildWindowTable(std::span<const CalculatorRow> rows, std::span<cons
         if (!row) throw std::logic_error(std::string("no calculator row for the window ") + factory.formName);
         const WindowIdentity& w = row->window;
         WindowFactory* create = factory.create;
-        // The window, without a parent until the main window takes it in.
+        // The window, without a parent until the main window takes it in;
+        // a calculator with a what-if gets its command.
         table.kinds.push_back({q(w.formName), q(w.caption), q(w.menu.menu), q(w.menu.item), q(w.menu.itemCaption),
                                w.menu.cascades, q(w.helpTopic),
-                               [create](AppContext& context) -> CalculatorForm* { return create(context, nullptr); }});
+                               [create, row](AppContext& context) -> CalculatorForm* {
+                                   CalculatorWindow* window = create(context, nullptr);
+                                   if (window && hasWhatIf(*row)) addWhatIf(*window, *row);
+                                   return window;
+                               }});
     }
     return table;
 }

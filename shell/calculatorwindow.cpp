@@ -375,7 +375,15 @@ void CalculatorWindow::printTo(ReportDestination destination) {
     if (!WritePrintRecord(context_, this, q(report.table), calculation_->print())) return;
     ReportWorking working;
     if (printPanel_->includeWorking()) working = {&calculation_->working(), calculation_->results()};
-    launchReport(context_, this, q(report.reportFile), q(report.title), destination, working, printPanel_->name());
+    ReportPage chart;
+    if (chartPage_ && printPanel_->includeChart()) chart = chartPage_(printPanel_->printLanguage());
+    launchReport(context_, this, q(report.reportFile), q(report.title), destination, working, printPanel_->name(),
+                 chart);
+}
+
+void CalculatorWindow::setReportChart(std::function<ReportPage(int language)> chartPage) {
+    chartPage_ = std::move(chartPage);
+    printPanel_->offerChart();
 }
 
 void CalculatorWindow::Settings() {

@@ -86,6 +86,9 @@ public:
     // the fields as the Setup and print panels are, and closed again.
     void openExtraPanel(QWidget* panel);
     void closeExtraPanel(QWidget* panel);
+    // The what-if chart's page of a report in `language` (0 English, 1
+    // Afrikaans): offered by the print panel's "&Include the what-if chart".
+    void setReportChart(std::function<ReportPage(int language)> chartPage);
     // Shows every stored input in its field again, after the stored inputs
     // changed outside the window (the shared state).
     void showInputs();
@@ -185,6 +188,7 @@ private:
     std::vector<std::pair<QWidget*, WindowLayout::Panel::Mode>> modePanels_;
     QStackedWidget* modeStack_ = nullptr;
     EntryMemory* entryMemory_ = nullptr;
+    std::function<ReportPage(int)> chartPage_;
 
 };
 

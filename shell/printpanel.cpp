@@ -49,6 +49,10 @@ PrintPanel::PrintPanel(Variant variant, AppContext& context, QWidget* parent, co
     working_ = new QCheckBox(QStringLiteral("Include the &working"), this);
     working_->setObjectName(QStringLiteral("chkWorking"));
     grid->addWidget(working_, row++, 0, 1, 3);
+    chart_ = new QCheckBox(QStringLiteral("&Include the what-if chart"), this);
+    chart_->setObjectName(QStringLiteral("chkWhatIf"));
+    chart_->hide();
+    grid->addWidget(chart_, row++, 0, 1, 3);
 
     printDirectButton_ = makeButton(QStringLiteral("cmdPD"), QStringLiteral("P&rint directly to printer"), this);
     viewReportButton_ = makeButton(QStringLiteral("cmdVR"), QStringLiteral("&View/Export report"), this);
@@ -69,6 +73,10 @@ PrintPanel::PrintPanel(Variant variant, AppContext& context, QWidget* parent, co
 QString PrintPanel::name() const { return name_->text(); }
 
 bool PrintPanel::includeWorking() const { return working_->isChecked(); }
+
+void PrintPanel::offerChart() { chart_->show(); }
+
+bool PrintPanel::includeChart() const { return !chart_->isHidden() && chart_->isChecked(); }
 
 void PrintPanel::printDirectly() {
     emit printRequested(1);

@@ -53,6 +53,13 @@ public:
     bool includeWorking() const;
     QCheckBox* workingBox() const { return working_; }
 
+    // "&Include the what-if chart": the report gains the chart as a page
+    // after its own. Shown only in a window that has a chart; kept while the
+    // window is open.
+    void offerChart();
+    bool includeChart() const;
+    QCheckBox* chartBox() const { return chart_; }
+
     QPushButton* printButton() const { return printDirectButton_; }
     QPushButton* viewButton() const { return viewReportButton_; }
     QPushButton* cancelButton() const { return cancelButton_; }
@@ -85,6 +92,7 @@ private:
     QRadioButton* englishOption_ = nullptr;
     QRadioButton* afrikaansOption_ = nullptr;
     QCheckBox* working_ = nullptr;
+    QCheckBox* chart_ = nullptr;
     QPushButton* printDirectButton_ = nullptr;
     QPushButton* viewReportButton_ = nullptr;
     QPushButton* cancelButton_ = nullptr;

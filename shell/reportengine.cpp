@@ -4,6 +4,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPainter>
+#include <QTextDocument>
+#include <QAbstractTextDocumentLayout>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -38,7 +41,8 @@ struct Printed {
 
 // The printer chosen with Printer Setup during this run (a printer, or a file
 // to print to), else the system's default.
-Printed printOnPrinter(const QString& html, const QString& documentName, const AppContext::PrinterChoice& chosen) {
+Printed printOnPrinter(const QString& html, const QString& documentName, const AppContext::PrinterChoice& chosen,
+                       const ReportPage& extraPage) {
     if (!chosen.outputFile.isEmpty()) {
         // The printer writes into the file it finds, keeping its permissions.
         createPrivateFile(chosen.outputFile);
@@ -47,7 +51,7 @@ Printed printOnPrinter(const QString& html, const QString& documentName, const A
         printer.setOutputFileName(chosen.outputFile);
         printer.setDocName(documentName);
         const QString file = QDir::toNativeSeparators(chosen.outputFile);
-        if (!renderReport(html, &printer) || printer.printerState() == QPrinter::Error)
+        if (!renderReportWithPage(html, &printer, extraPage) || printer.printerState() == QPrinter::Error)
             return {tr("The report could not be printed to the file \"%1\".").arg(file), {}};
         return {{}, tr("The report was printed to the file \"%1\".").arg(file)};
     }
@@ -60,12 +64,45 @@ Printed printOnPrinter(const QString& html, const QString& documentName, const A
                 {}};
     QPrinter printer(info, QPrinter::HighResolution);
     printer.setDocName(documentName);
-    if (!renderReport(html, &printer) || printer.printerState() == QPrinter::Error)
+    if (!renderReportWithPage(html, &printer, extraPage) || printer.printerState() == QPrinter::Error)
         return {tr("The report could not be printed on the printer \"%1\".").arg(info.printerName()), {}};
     return {{}, tr("The report was sent to the printer \"%1\".").arg(info.printerName())};
 }
 
 }  // namespace
+
+bool renderReportWithPage(const QString& html, QPagedPaintDevice* device, const ReportPage& page) {
+    if (!page) return renderReport(html, device);
+    if (!device) return false;
+    // renderReport ends its painter, and with it the document: a page after
+    // the report's needs the report drawn on this painter, laid out as the
+    // renderer lays it out (its fonts are the document's default).
+    QTextDocument document;
+    document.documentLayout()->setPaintDevice(device);
+    QFont font;
+    font.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("Arial"), QStringLiteral("Helvetica")});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(10);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    document.setDefaultFont(font);
+    document.setDocumentMargin(0);
+    document.setHtml(html);
+    const QRectF area(0, 0, device->width(), device->height());
+    if (area.isEmpty()) return false;
+    document.setPageSize(area.size());
+    QPainter painter;
+    if (!painter.begin(device)) return false;
+    for (int i = 0; i < document.pageCount(); ++i) {
+        if (i > 0 && !device->newPage()) return false;
+        painter.save();
+        painter.translate(0, -i * area.height());
+        document.drawContents(&painter, area.translated(0, i * area.height()));
+        painter.restore();
+    }
+    if (!device->newPage()) return false;
+    page(painter, area);
+    return painter.end();
+}
 
 PreparedReport prepareReport(const AppContext& context, const QString& reportFile) {
     PreparedReport report;
@@ -108,7 +145,8 @@ PrintDatabase::ReadResult ReadPrintRecord(const AppContext& context, const QStri
 }
 
 bool launchReport(AppContext& context, QWidget* parent, const QString& reportFile, const QString& title,
-                  ReportDestination destination, const ReportWorking& working, const QString& name) {
+                  ReportDestination destination, const ReportWorking& working, const QString& name,
+                  const ReportPage& extraPage) {
     PreparedReport report = prepareReport(context, reportFile);
     if (!report.error.isEmpty()) {
         showProblem(parent, report.error);
@@ -118,7 +156,7 @@ bool launchReport(AppContext& context, QWidget* parent, const QString& reportFil
     QString documentName = reportDocumentTitle(report.html, name);
     if (documentName.isEmpty()) documentName = QFileInfo(layoutFileName(reportFile)).completeBaseName();
     if (destination == ReportDestination::Printer) {
-        const Printed printed = printOnPrinter(report.html, documentName, context.printer);
+        const Printed printed = printOnPrinter(report.html, documentName, context.printer, extraPage);
         if (!printed.error.isEmpty()) {
             showProblem(parent, printed.error);
             return false;
@@ -129,7 +167,7 @@ bool launchReport(AppContext& context, QWidget* parent, const QString& reportFil
     }
     // The report window is the report engine's: it has no parent, so it stays
     // open when the calculator window closes.
-    auto* window = new ReportWindow(report.html, title, documentName);
+    auto* window = new ReportWindow(report.html, title, documentName, nullptr, extraPage);
     window->show();
     window->raise();
     window->activateWindow();

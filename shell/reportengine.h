@@ -14,6 +14,9 @@
 #include "render/reportlayout.h"
 #include "storage/printdatabase.h"
 
+class QPainter;
+class QPagedPaintDevice;
+class QRectF;
 class QWidget;
 
 namespace nettar {
@@ -37,6 +40,14 @@ bool WritePrintRecord(AppContext& context, QWidget* parent, const QString& table
 // The stored record of `table`, as a report reads it.
 PrintDatabase::ReadResult ReadPrintRecord(const AppContext& context, const QString& table);
 
+// A page a window adds after its report's pages (the what-if chart): paints
+// it into the page's paintable area, in the device's units. Empty: none.
+using ReportPage = std::function<void(QPainter&, const QRectF&)>;
+
+// The report on the device's pages, as renderReport lays it out, then `page`
+// on a page of its own after them. False when the device could not be painted on.
+bool renderReportWithPage(const QString& html, QPagedPaintDevice* device, const ReportPage& page);
+
 // Where a print goes: the print panel's two commands.
 enum class ReportDestination { ReportWindow = 0, Printer = 1 };
 
@@ -48,7 +59,9 @@ enum class ReportDestination { ReportWindow = 0, Printer = 1 };
 // With steps in `working`, the report ends with their working page. `name`
 // (the employee's or car's, as typed in the print panel) goes with the
 // report's own title into the document's name (reportDocumentTitle).
+// `extraPage` comes last, after the working page.
 bool launchReport(AppContext& context, QWidget* parent, const QString& reportFile, const QString& title,
-                  ReportDestination destination, const ReportWorking& working = {}, const QString& name = {});
+                  ReportDestination destination, const ReportWorking& working = {}, const QString& name = {},
+                  const ReportPage& extraPage = {});
 
 }  // namespace nettar

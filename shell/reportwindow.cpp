@@ -1,6 +1,8 @@
 #include "reportwindow.h"
 
 #include <QAction>
+#include <QBuffer>
+#include <QPdfWriter>
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -18,6 +20,7 @@
 #include "shell/icons.h"
 #include "shell/messages.h"
 #include "shell/reportengine.h"
+#include "storage/reportfile.h"
 
 namespace nettar {
 
@@ -34,9 +37,10 @@ struct WaitCursor {
 }  // namespace
 
 ReportWindow::ReportWindow(const QString& html, const QString& title, const QString& documentName,
-                           QWidget* parent)
+                           QWidget* parent, ReportPage extraPage)
     : QMainWindow(parent),
       html_(html),
+      extraPage_(std::move(extraPage)),
       documentName_(documentName.isEmpty() ? QStringLiteral("Report") : documentName),
       printer_(new QPrinter(QPrinter::HighResolution)) {
     setObjectName(QStringLiteral("ReportWindow"));
@@ -52,7 +56,7 @@ ReportWindow::ReportWindow(const QString& html, const QString& title, const QStr
     preview_->setViewMode(QPrintPreviewWidget::SinglePageView);
     preview_->setZoomMode(QPrintPreviewWidget::FitToWidth);
     connect(preview_, &QPrintPreviewWidget::paintRequested, this,
-            [this](QPrinter* printer) { renderReport(html_, printer); });
+            [this](QPrinter* printer) { renderReportWithPage(html_, printer, extraPage_); });
     setCentralWidget(preview_);
 
     auto* bar = addToolBar(tr("Report"));
@@ -123,7 +127,24 @@ ReportWindow::~ReportWindow() {
 
 QString ReportWindow::exportPdf(const QString& path) {
     WaitCursor wait;
-    return exportReportPdf(html_, path, documentName_);
+    if (!extraPage_) return exportReportPdf(html_, path, documentName_);
+    const auto failed = [&](const QString& reason) {
+        return tr("The report could not be exported to\n%1:\n%2.").arg(QDir::toNativeSeparators(path), reason);
+    };
+    QByteArray pdf;
+    {
+        QBuffer buffer(&pdf);
+        if (!buffer.open(QIODevice::WriteOnly)) return failed(tr("the pages could not be drawn"));
+        QPdfWriter writer(&buffer);
+        writer.setPageLayout(kA4);
+        writer.setTitle(documentName_);
+        writer.setCreator(QStringLiteral("Nettar 2009"));
+        if (!renderReportWithPage(html_, &writer, extraPage_)) return failed(tr("the pages could not be drawn"));
+    }
+    // As exportReportPdf writes it: whole or not at all, never through a link.
+    const ReportFileResult written = writeReportFile(path, pdf, ReplaceFile::RegularFile);
+    if (!written.ok()) return failed(written.reason);
+    return {};
 }
 
 QString ReportWindow::suggestedFileName() const { return reportFileName(documentName_); }
@@ -153,7 +174,7 @@ void ReportWindow::printWithDialog() {
     bool printed = false;
     {
         WaitCursor wait;
-        printed = renderReport(html_, &printer) && printer.printerState() != QPrinter::Error;
+        printed = renderReportWithPage(html_, &printer, extraPage_) && printer.printerState() != QPrinter::Error;
     }
     if (!printed)
         messages().show(this, {tr("Print"),

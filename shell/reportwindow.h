@@ -5,6 +5,8 @@
 
 #include <QMainWindow>
 
+#include "shell/reportengine.h"
+
 class QLabel;
 class QPrinter;
 class QPrintPreviewWidget;
@@ -17,8 +19,10 @@ public:
     // `documentName` is what the report is called as a document ("Monthly -
     // J. Smith", reportDocumentTitle): the PDF's title, the print job's name
     // and, made safe, the export file name it suggests.
+    // `extraPage` (the what-if chart) follows the report's pages on the
+    // screen, on paper and in the PDF.
     ReportWindow(const QString& html, const QString& title, const QString& documentName,
-                 QWidget* parent = nullptr);
+                 QWidget* parent = nullptr, ReportPage extraPage = {});
     ~ReportWindow() override;
 
     const QString& html() const { return html_; }
@@ -42,6 +46,7 @@ private:
     void showPage();
 
     QString html_;
+    ReportPage extraPage_;
     QLabel* pageLabel_ = nullptr;
     QString documentName_;
     QPrinter* printer_;  // the preview's page setup

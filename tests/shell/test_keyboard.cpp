@@ -27,6 +27,7 @@
 #include "shell/messages.h"
 #include "shell/setuppanel.h"
 #include "storage/appcontext.h"
+#include "whatif_chart/whatifwindow.h"
 
 using namespace nettar;
 
@@ -62,7 +63,7 @@ struct WindowState {
 };
 
 bool isStandardCommand(const QString& name) {
-    return QStringList{"cmdCalculate", "cmdPrint", "cmdSettings", "cmdWorking", "cmdOk"}.contains(name);
+    return QStringList{"cmdCalculate", "cmdPrint", "cmdSettings", "cmdWorking", "cmdWhatIf", "cmdOk"}.contains(name);
 }
 
 // The window kind's own commands (a panel of its own, such as "&R/A Explained").
@@ -92,6 +93,14 @@ const QList<WindowState>& windowStates() {
              const QList<QPushButton*> own = ownCommands(w);
              for (QPushButton* b : own) b->click();
              return !own.isEmpty();
+         }},
+        // "What &If…" opens a window of its own beside the calculator window.
+        {"what-if window",
+         [](CalculatorWindow& w) {
+             auto* command = w.findChild<QPushButton*>(QStringLiteral("cmdWhatIf"));
+             if (!command) return false;
+             command->click();
+             return whatIfWindowOf(w) != nullptr;
          }},
     };
     return states;
@@ -156,10 +165,18 @@ void KeyboardTest::accessKeysReachTheirOwnControl() {
     Session s(formName);
     QVERIFY(s.form);
     if (!windowStates()[state].enter(*s.form)) QSKIP("the window has no such panel");
+    // The window being worked in: the what-if window once it is open.
+    QWidget* window = s.form;
+    QMdiSubWindow* sub = s.sub;
+    if (WhatIfWindow* chart = whatIfWindowOf(*s.form)) {
+        window = chart;
+        sub = qobject_cast<QMdiSubWindow*>(chart->parentWidget());
+        QVERIFY2(sub, "the what-if window is not inside the main window");
+    }
 
     QMap<QString, QStringList> byKey;
     QList<QWidget*> controls;
-    for (QWidget* c : s.form->findChildren<QWidget*>()) {
+    for (QWidget* c : window->findChildren<QWidget*>()) {
         const QKeySequence key = accessKeyOf(c);
         if (key.isEmpty() || !c->isVisible() || !c->isEnabled()) continue;
         byKey[key.toString()] << describe(c);
@@ -170,7 +187,7 @@ void KeyboardTest::accessKeysReachTheirOwnControl() {
 
     for (QWidget* control : controls) {
         ShortcutSpy spy(control);
-        QVERIFY2(s.sub->isAncestorOf(QApplication::focusWidget()), "the focus is not in the window");
+        QVERIFY2(sub->isAncestorOf(QApplication::focusWidget()), "the focus is not in the window");
         pressAccessKey(accessKeyOf(control));
         const QString what = accessKeyOf(control).toString() + " for " + describe(control);
         QVERIFY2(spy.received == 1 && !spy.ambiguous, qPrintable(what + " did not reach it alone"));
@@ -269,8 +286,10 @@ void KeyboardTest::screenReadersHearANameForEveryControl() {
     Session s(formName);
     QVERIFY(s.form);
     if (!windowStates()[state].enter(*s.form)) QSKIP("the window has no such panel");
+    QWidget* window = s.form;
+    if (WhatIfWindow* chart = whatIfWindowOf(*s.form)) window = chart;
 
-    for (QWidget* c : s.form->findChildren<QWidget*>()) {
+    for (QWidget* c : window->findChildren<QWidget*>()) {
         if (!c->isVisible() || c->focusPolicy() == Qt::NoFocus) continue;
         QAccessibleInterface* a = QAccessible::queryAccessibleInterface(c);
         QVERIFY2(a, qPrintable(describe(c)));
@@ -283,7 +302,7 @@ void KeyboardTest::screenReadersHearANameForEveryControl() {
         // A choice among the fields says which question it answers, not only "No" or "Self".
         auto* button = qobject_cast<QAbstractButton*>(c);
         const QWidget* fields = s.form->findChild<QWidget*>(QStringLiteral("fields"));
-        if (button && fields->isAncestorOf(c) &&
+        if (button && fields && fields->isAncestorOf(c) &&
             (qobject_cast<QRadioButton*>(c) || c->property("choiceWord").isValid())) {
             const QString caption = button->text().remove(QLatin1Char('&'));
             QVERIFY2(name.contains(caption) && name.size() > caption.size() + 2,
