@@ -33,6 +33,13 @@ std::string grouped(std::size_t n) { return formatNumber(static_cast<double>(n),
 
 }  // namespace
 
+std::string ReportNames::next(std::string_view name, std::size_t row) {
+    const std::string base = safeFileName(name, row);
+    std::string file = base;
+    for (int n = 2; !used_.insert(lowered(file)).second; ++n) file = base + "-" + std::to_string(n);
+    return file;
+}
+
 std::string safeFileName(std::string_view value, std::size_t row) {
     std::string s = nettar::safeFileName(value);
     return s.empty() ? std::to_string(row) : s;
@@ -64,7 +71,7 @@ public:
     void add(std::size_t row, const std::optional<std::string>& name, const Outcome& outcome) {
         Job job;
         job.row = row;
-        job.file = QString::fromStdString(uniqueName(safeFileName(name.value_or(std::string()), row))) +
+        job.file = QString::fromStdString(names_.next(name.value_or(std::string()), row)) +
                    QStringLiteral(".pdf");
         ReportPage page = renderer_->prepare(outcome.report.reportFile, *outcome.print, outcome.working,
                                              name.value_or(std::string()));
@@ -131,12 +138,6 @@ private:
         ReportPage page;
     };
 
-    std::string uniqueName(const std::string& base) {
-        std::string name = base;
-        // Compared without regard to case: so they stay apart on Windows too.
-        for (int n = 2; !used_.insert(lowered(name)).second; ++n) name = base + "-" + std::to_string(n);
-        return name;
-    }
 
     void draw(const Job& job) {
         QByteArray pdf;
@@ -212,7 +213,7 @@ private:
     std::ostream& err_;
     std::unique_ptr<ReportBatchRenderer> renderer_;
     std::unique_ptr<ReportFolder> folder_;
-    std::unordered_set<std::string> used_;
+    ReportNames names_;
 
     std::mutex mutex_;
     std::condition_variable workAvailable_, spaceFree_, idle_;

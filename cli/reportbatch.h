@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 #include "cli/calculators.h"
 
@@ -22,6 +23,18 @@ namespace nettar::cli {
 // made from the text that names it as nettar::safeFileName makes it safe;
 // the row number when nothing is left.
 std::string safeFileName(std::string_view value, std::size_t row);
+
+// The file names (without ".pdf") a batch gives its reports, in the order
+// it writes them: the record's safeFileName, and "-2", "-3" ... after a name
+// an earlier report of the batch has, compared without regard to case (so
+// that they stay apart on Windows too).
+class ReportNames {
+public:
+    std::string next(std::string_view name, std::size_t row);
+
+private:
+    std::unordered_set<std::string> used_;
+};
 
 // Why reports cannot be drawn in this process (the renderer module is
 // missing or foreign, or there is no graphical application object), or

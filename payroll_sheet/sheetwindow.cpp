@@ -18,9 +18,7 @@
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
-#include <cctype>
 #include <sstream>
-#include <unordered_set>
 
 #include "cli/csv.h"
 #include "cli/reportbatch.h"
@@ -65,11 +63,6 @@ QWidget* captioned(const QString& labelName, const QString& caption, QWidget* wi
     layout->addWidget(buddyLabel(labelName, caption, widget, pane));
     layout->addWidget(widget);
     return pane;
-}
-
-std::string lowered(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
 }
 
 // The rates the rows leave out, read on the window's thread before a batch.
@@ -386,13 +379,11 @@ void SheetWindow::writeReports(const QString& folder) {
     // The names the batch will give the reports, to ask once, before it
     // starts, whether the reports already there may be replaced.
     const std::vector<int> kept = sheet_.keptColumns();
-    std::unordered_set<std::string> used;
+    cli::ReportNames names;
     int existing = 0;
     for (int r : rows) {
         const std::string name = kept.empty() ? std::string() : sheet_.cellText(r, kept.front());
-        const std::string base = cli::safeFileName(name, sheet_.sheetRow(r));
-        std::string file = base;
-        for (int n = 2; !used.insert(lowered(file)).second; ++n) file = base + "-" + std::to_string(n);
+        const std::string file = names.next(name, sheet_.sheetRow(r));
         if (QFileInfo::exists(QDir(folder).filePath(QString::fromStdString(file) + QStringLiteral(".pdf")))) ++existing;
     }
     bool overwrite = false;

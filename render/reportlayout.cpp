@@ -288,7 +288,10 @@ QString WorkingPageTemplate::append(const QString& reportHtml, const ReportWorki
     return QString(reportHtml).insert(end, pageHtml);
 }
 
-bool renderReport(const QString& html, QPagedPaintDevice* device) {
+bool renderReport(const QString& html, QPagedPaintDevice* device) { return renderReport(html, device, {}); }
+
+bool renderReport(const QString& html, QPagedPaintDevice* device,
+                  const std::function<void(QPainter&, const QRectF&)>& after) {
     if (!device) return false;
     QTextDocument document;
     // Laid out in the device's own units, so point sizes come out right on a
@@ -320,6 +323,10 @@ bool renderReport(const QString& html, QPagedPaintDevice* device) {
         painter.translate(0, -clip.top());
         document.drawContents(&painter, clip);
         painter.restore();
+    }
+    if (after) {
+        if (!device->newPage()) return false;
+        after(painter, page);
     }
     return painter.end();
 }

@@ -33,6 +33,8 @@
 #include "engine/working.h"
 
 class QPagedPaintDevice;
+class QPainter;
+class QRectF;
 
 namespace nettar {
 
@@ -136,6 +138,10 @@ QString htmlKeepingFiguresWhole(const QString& text);
 // device's. False when the device could not be painted on. Each call uses its
 // own document, so threads may paint on devices of their own at the same time.
 bool renderReport(const QString& html, QPagedPaintDevice* device);
+// The same, then one page more painted by `after` on the same painter (the
+// device's page area in its own pixels), before the document is ended.
+bool renderReport(const QString& html, QPagedPaintDevice* device,
+                  const std::function<void(QPainter&, const QRectF&)>& after);
 
 // The report drawn as an A4 PDF in memory, titled `title`; false when the
 // pages could not be drawn.

@@ -72,36 +72,7 @@ Printed printOnPrinter(const QString& html, const QString& documentName, const A
 }  // namespace
 
 bool renderReportWithPage(const QString& html, QPagedPaintDevice* device, const ReportPage& page) {
-    if (!page) return renderReport(html, device);
-    if (!device) return false;
-    // renderReport ends its painter, and with it the document: a page after
-    // the report's needs the report drawn on this painter, laid out as the
-    // renderer lays it out (its fonts are the document's default).
-    QTextDocument document;
-    document.documentLayout()->setPaintDevice(device);
-    QFont font;
-    font.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("Arial"), QStringLiteral("Helvetica")});
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(10);
-    font.setHintingPreference(QFont::PreferNoHinting);
-    document.setDefaultFont(font);
-    document.setDocumentMargin(0);
-    document.setHtml(html);
-    const QRectF area(0, 0, device->width(), device->height());
-    if (area.isEmpty()) return false;
-    document.setPageSize(area.size());
-    QPainter painter;
-    if (!painter.begin(device)) return false;
-    for (int i = 0; i < document.pageCount(); ++i) {
-        if (i > 0 && !device->newPage()) return false;
-        painter.save();
-        painter.translate(0, -i * area.height());
-        document.drawContents(&painter, area.translated(0, i * area.height()));
-        painter.restore();
-    }
-    if (!device->newPage()) return false;
-    page(painter, area);
-    return painter.end();
+    return renderReport(html, device, page);
 }
 
 PreparedReport prepareReport(const AppContext& context, const QString& reportFile) {
