@@ -244,8 +244,11 @@ std::vector<std::pair<std::string, std::string>> zipEntries(const std::string& p
 std::string odsForOrcus(const std::string& path) {
     auto entries = zipEntries(path);
     bool changed = false;
-    for (auto& [name, data] : entries) {
-        if (name != "content.xml") continue;
+    for (auto& entry : entries) {
+        if (entry.first != "content.xml") continue;
+        // A lambda may not capture a structured binding before C++20's
+        // relaxation, which Clang 14 lacks.
+        std::string& data = entry.second;
         const auto replaceAll = [&](std::string_view from, std::string_view to) {
             for (std::size_t at = data.find(from); at != std::string::npos; at = data.find(from, at + to.size())) {
                 data.replace(at, from.size(), to);
