@@ -74,21 +74,21 @@ void appendPointCsv(std::string& s, const Calculator& c, const whatif::SweepPoin
 
 }  // namespace
 
-std::optional<std::string> parseSweepSpec(std::string_view text, SweepSpec& spec) {
+std::optional<std::string> parseSweepOption(std::string_view text, SweepRequest& request) {
     const auto shape = [&] {
         return "--sweep takes KEY=FROM:TO:STEP (e.g. remuneration=0:50000:1000), not '" + std::string(text) + "'";
     };
     const auto eq = text.find('=');
     if (eq == std::string_view::npos || eq == 0) return shape();
-    spec.key = std::string(text.substr(0, eq));
+    request.key = std::string(text.substr(0, eq));
     std::string_view rest = text.substr(eq + 1);
-    double* parts[] = {&spec.from, &spec.to, &spec.step};
+    double* values[] = {&request.from, &request.to, &request.step};
     for (std::size_t i = 0; i < 3; ++i) {
         const auto colon = rest.find(':');
         if ((i < 2) == (colon == std::string_view::npos)) return shape();
         const auto n = parseNumberStrict(rest.substr(0, colon));
         if (!n) return shape();
-        *parts[i] = *n;
+        *values[i] = *n;
         rest = i < 2 ? rest.substr(colon + 1) : std::string_view{};
     }
     return std::nullopt;
@@ -101,22 +101,22 @@ std::optional<std::string> sweepConflict(const Options& o, const Calculator& c) 
     if (sheetInput(o)) return "--sweep takes its other inputs as one JSON object, not a spreadsheet";
     if (!o.keep.empty()) return "--sweep cannot be used with --keep: the sweep is one record";
     if (o.explain) return "--sweep cannot be used with --explain: a sweep keeps no working";
-    SweepSpec spec;
-    if (auto shape = parseSweepSpec(*o.sweep, spec)) return shape;
-    if (auto error = whatif::checkSweep(c, spec.key, {spec.from, spec.to, spec.step}))
-        return "--sweep " + spec.key + ": " + error->message;
+    SweepRequest request;
+    if (auto shape = parseSweepOption(*o.sweep, request)) return shape;
+    if (auto error = whatif::checkSweep(c, request.key, {request.from, request.to, request.step}))
+        return "--sweep " + request.key + ": " + error->message;
     return std::nullopt;
 }
 
 int runSweepCall(const Calculator& c, const Options& o, SettingsSource& stored, std::istream& in, std::ostream& out,
                  std::ostream& err) {
-    SweepSpec spec;
+    SweepRequest request;
     if (auto problem = sweepConflict(o, c)) {
         err << "nettar-calc: " << *problem << '\n';
         return ExitCannotRun;
     }
-    parseSweepSpec(*o.sweep, spec);
-    const whatif::SweepRange range{spec.from, spec.to, spec.step};
+    parseSweepOption(*o.sweep, request);
+    const whatif::SweepRange range{request.from, request.to, request.step};
 
     std::string text(std::istreambuf_iterator<char>(in), {});
     if (in.bad()) {
@@ -153,9 +153,9 @@ int runSweepCall(const Calculator& c, const Options& o, SettingsSource& stored, 
 
     bool anyRefused = false, first = true;
     std::string s;
-    const std::string keyJson = '"' + spec.key + '"';  // a key of the calculator's: plain ASCII
+    const std::string keyJson = '"' + request.key + '"';  // a key of the calculator's: plain ASCII
     if (o.format == Format::Csv) {
-        std::vector<std::string_view> cells{spec.key};
+        std::vector<std::string_view> cells{request.key};
         for (const ResultSpec& r : c.results) cells.push_back(r.key);
         for (const char* k : {"marginal_rate", "average_rate", "error"}) cells.push_back(k);
         appendCsvRow(s, cells);
@@ -181,7 +181,7 @@ int runSweepCall(const Calculator& c, const Options& o, SettingsSource& stored, 
             s.erase(0, s.size() - 1);
         }
     };
-    whatif::runSweep(c, *base, spec.key, range, options);
+    whatif::runSweep(c, *base, request.key, range, options);
     if (o.format == Format::Json) s += "]\n";
     out << s;
     return anyRefused ? ExitRefused : ExitOk;

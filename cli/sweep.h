@@ -16,13 +16,13 @@
 namespace nettar::cli {
 
 // The value of --sweep, read but not yet checked against a calculator.
-struct SweepSpec {
+struct SweepRequest {
     std::string key;
     double from = 0, to = 0, step = 0;
 };
 
 // Reads "KEY=FROM:TO:STEP"; a message when the text is not of that shape.
-std::optional<std::string> parseSweepSpec(std::string_view text, SweepSpec& spec);
+std::optional<std::string> parseSweepOption(std::string_view text, SweepRequest& request);
 
 // Why the sweep of `o.sweep` cannot run on `c` (its other options, the
 // shape of the value, the key or the range), or nullopt. Asked before the
